@@ -1,0 +1,5 @@
+#include "engine/AppMain.h"
+
+#include "engine/Fs.h"
+
+std::string ExecutableFolder() { return Fs::ExeFolder(); }

@@ -1,0 +1,207 @@
+#include "engine/Fs.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "engine/TextCase.h"
+#include "imaging/Errors.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace Fs {
+namespace {
+
+std::string ErrorText(int error) { return std::strerror(error); }
+
+#ifndef _WIN32
+
+bool PathExists(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of folder whose name matches name ignoring ASCII case; of several, the smallest
+// in byte order, so that the choice does not depend on the listing order.
+bool FindEntryIgnoringCase(const std::string& folder, std::string_view name, std::string& found) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return false;
+  bool any = false;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view entryName = entry->d_name;
+    if (SameText(entryName, name) && (!any || entryName < found)) {
+      found = entryName;
+      any = true;
+    }
+  }
+  ::closedir(dir);
+  return any;
+}
+
+std::string Join(const std::string& folder, std::string_view name) {
+  if (folder.empty()) return std::string(name);
+  if (folder.back() == '/') return folder + std::string(name);
+  return folder + "/" + std::string(name);
+}
+
+#endif
+
+}  // namespace
+
+#ifdef _WIN32
+
+std::string NativePath(std::string_view path) { return std::string(path); }
+
+bool FileExists(std::string_view path) {
+  const DWORD attributes = ::GetFileAttributesA(std::string(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DirectoryExists(std::string_view path) {
+  const DWORD attributes = ::GetFileAttributesA(std::string(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool CreateDir(std::string_view path) {
+  return ::CreateDirectoryA(std::string(path).c_str(), nullptr) != 0;
+}
+
+std::string ExePath() {
+  std::vector<char> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameA(nullptr, buffer.data(),
+                                              static_cast<DWORD>(buffer.size()));
+    if (length < buffer.size()) return std::string(buffer.data(), length);
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+#else
+
+std::string NativePath(std::string_view path) {
+  std::string mapped(path);
+  for (char& c : mapped) {
+    if (c == '\\') c = '/';
+  }
+  if (mapped.empty() || PathExists(mapped)) return mapped;
+
+  std::string resolved = mapped.front() == '/' ? "/" : "";
+  size_t pos = 0;
+  while (pos < mapped.size()) {
+    const size_t start = pos;
+    const size_t end = std::min(mapped.find('/', start), mapped.size());
+    const std::string_view component = std::string_view(mapped).substr(start, end - start);
+    pos = end + 1;
+    if (component.empty()) continue;
+
+    std::string candidate = Join(resolved, component);
+    std::string match;
+    if (component == "." || component == ".." || PathExists(candidate)) {
+      resolved = std::move(candidate);
+    } else if (FindEntryIgnoringCase(resolved, component, match)) {
+      resolved = Join(resolved, match);
+    } else {
+      // Nothing below a missing component can exist: keep the rest as given.
+      return Join(resolved, std::string_view(mapped).substr(start));
+    }
+  }
+  if (mapped.back() == '/' && resolved.back() != '/') resolved += '/';
+  return resolved;
+}
+
+bool FileExists(std::string_view path) {
+  struct stat info;
+  return ::stat(NativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool DirectoryExists(std::string_view path) {
+  struct stat info;
+  return ::stat(NativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool CreateDir(std::string_view path) { return ::mkdir(NativePath(path).c_str(), 0777) == 0; }
+
+std::string ExePath() {
+  std::vector<char> buffer(4096);
+  for (;;) {
+    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length < 0) return {};
+    if (static_cast<size_t>(length) < buffer.size()) return std::string(buffer.data(), length);
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+#endif
+
+std::string ExeFolder() {
+  const std::string path = ExePath();
+  const size_t slash = path.find_last_of(kSeparator == '/' ? "/" : "\\/:");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string ReadFile(std::string_view path, size_t maxBytes) {
+  const std::string native = NativePath(path);
+  std::ifstream in(native, std::ios::binary);
+  if (!in) throw FileOpenError(std::string(path), ErrorText(errno));
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw FileOpenError(std::string(path), "The file cannot be read.");
+  if (static_cast<unsigned long long>(size) > maxBytes) {
+    throw FileOpenError(std::string(path), "The file is too large.");
+  }
+  in.seekg(0, std::ios::beg);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (!in.read(bytes.data(), size)) {
+    throw FileOpenError(std::string(path), "The file cannot be read.");
+  }
+  return bytes;
+}
+
+void WriteFile(std::string_view path, std::string_view bytes) {
+  const std::string target = NativePath(path);
+  std::random_device random;
+  std::string temporary;
+  std::ofstream out;
+  for (int attempt = 0; attempt < 16 && !out.is_open(); ++attempt) {
+    temporary = target + ".~" + std::to_string(random() % 1000000) + ".tmp";
+#ifdef _WIN32
+    if (::GetFileAttributesA(temporary.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+#else
+    if (PathExists(temporary)) continue;
+#endif
+    out.open(temporary, std::ios::binary | std::ios::trunc);
+  }
+  if (!out.is_open()) throw FileCreateError(std::string(path), ErrorText(errno));
+
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  const int writeError = errno;
+  if (!out) {
+    std::remove(temporary.c_str());
+    throw FileCreateError(std::string(path), ErrorText(writeError));
+  }
+#ifdef _WIN32
+  const bool renamed = ::MoveFileExA(temporary.c_str(), target.c_str(),
+                                     MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+  const bool renamed = ::rename(temporary.c_str(), target.c_str()) == 0;
+#endif
+  if (!renamed) {
+    const int renameError = errno;
+    std::remove(temporary.c_str());
+    throw FileCreateError(std::string(path), ErrorText(renameError));
+  }
+}
+
+}  // namespace Fs

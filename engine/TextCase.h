@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+// Compares two Shift_JIS byte strings ignoring the case of the ASCII letters A-Z. The second
+// byte of a double-byte character is compared exactly, so that katakana such as "\x83X" and
+// "\x83x" stay different characters.
+bool SameText(std::string_view a, std::string_view b);
+
+char AsciiLower(char c);
+char AsciiUpper(char c);

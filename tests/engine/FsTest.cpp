@@ -1,0 +1,87 @@
+#include "engine/Fs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "imaging/Errors.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+TEST(FsTest, BackslashesAndLetterCaseResolveToTheExistingEntries) {
+  TempDir dir;
+  dir.Write("Skin/basic_interface/ItemWin.bmp", "x");
+  const std::string root = dir.Path().string();
+
+  EXPECT_EQ(Fs::NativePath(root + "\\skin\\BASIC_INTERFACE\\itemwin.BMP"),
+            root + "/Skin/basic_interface/ItemWin.bmp");
+  // Missing components keep their spelling; existing parents are still resolved.
+  EXPECT_EQ(Fs::NativePath(root + "\\SKIN\\new\\a.bmp"), root + "/Skin/new/a.bmp");
+  EXPECT_EQ(Fs::NativePath(root + "/skin/"), root + "/Skin/");
+  EXPECT_TRUE(Fs::FileExists(root + "\\SKIN\\basic_interface\\itemwin.bmp"));
+  EXPECT_TRUE(Fs::DirectoryExists(root + "\\skin\\Basic_Interface"));
+}
+
+TEST(FsTest, AnExactMatchWinsAndSeveralCaseVariantsResolveTheSameWayEveryTime) {
+  TempDir dir;
+  dir.Write("b.txt", "lower");
+  dir.Write("B.txt", "upper");
+  dir.Write("C.txt", "c");
+  const std::string root = dir.Path().string();
+  EXPECT_EQ(Fs::ReadFile(root + "/b.txt"), "lower");
+  EXPECT_EQ(Fs::ReadFile(root + "/B.txt"), "upper");
+  EXPECT_EQ(Fs::NativePath(root + "/c.TXT"), root + "/C.txt");
+}
+
+TEST(FsTest, ExistenceTestsTellFilesFromFolders) {
+  TempDir dir;
+  dir.Write("f", "");
+  std::filesystem::create_directory(dir.Path() / "d");
+  EXPECT_TRUE(Fs::FileExists(dir / "f"));
+  EXPECT_FALSE(Fs::FileExists(dir / "d"));
+  EXPECT_FALSE(Fs::FileExists(dir / "missing"));
+  EXPECT_TRUE(Fs::DirectoryExists(dir / "d"));
+  EXPECT_FALSE(Fs::DirectoryExists(dir / "f"));
+}
+
+TEST(FsTest, CreateDirMakesOneLevelOnly) {
+  TempDir dir;
+  EXPECT_TRUE(Fs::CreateDir(dir / "one"));
+  EXPECT_FALSE(Fs::CreateDir(dir / "one"));
+  EXPECT_FALSE(Fs::CreateDir(dir / "two/three"));
+  EXPECT_TRUE(Fs::DirectoryExists(dir / "one"));
+}
+
+TEST(FsTest, WriteFileReplacesTheWholeFileAndLeavesNoTemporaryBehind) {
+  TempDir dir;
+  dir.Write("target.bin", "old content that is longer");
+  Fs::WriteFile(dir / "TARGET.BIN", std::string("new\0bytes", 9));
+  EXPECT_EQ(Fs::ReadFile(dir / "target.bin"), std::string("new\0bytes", 9));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(FsTest, FailuresRaiseErrorsThatNameThePath) {
+  TempDir dir;
+  try {
+    Fs::ReadFile(dir / "missing.bin");
+    FAIL() << "no error";
+  } catch (const FileOpenError& error) {
+    EXPECT_NE(std::string(error.what()).find("missing.bin"), std::string::npos);
+  }
+  EXPECT_THROW(Fs::WriteFile(dir / "no/such/folder/x.bin", "x"), FileCreateError);
+
+  dir.Write("big.bin", std::string(100, 'x'));
+  EXPECT_THROW(Fs::ReadFile(dir / "big.bin", 99), FileOpenError);
+  EXPECT_EQ(Fs::ReadFile(dir / "big.bin", 100).size(), 100u);
+}
+
+TEST(FsTest, ExeFolderIsTheTestProgramsFolderWithItsSeparator) {
+  const std::string folder = Fs::ExeFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), Fs::kSeparator);
+  EXPECT_EQ(Fs::ExePath().substr(0, folder.size()), folder);
+  EXPECT_TRUE(Fs::DirectoryExists(folder));
+}
+
+}  // namespace
