@@ -2,4 +2,6 @@
 
 #include "engine/Fs.h"
 
-std::string ExecutableFolder() { return Fs::ExeFolder(); }
+std::string ExecutableFolder() {
+  return Fs::ExeFolder();
+}

@@ -28,5 +28,6 @@ void ClearDebugTarget() {
 }
 
 void DebugMessage(std::string_view text) {
-  if (Channel().enabled) Channel().callback(text);
+  if (Channel().enabled)
+    Channel().callback(text);
 }

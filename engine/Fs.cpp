@@ -23,7 +23,9 @@
 namespace Fs {
 namespace {
 
-std::string ErrorText(int error) { return std::strerror(error); }
+std::string ErrorText(int error) {
+  return std::strerror(error);
+}
 
 #ifndef _WIN32
 
@@ -36,7 +38,8 @@ bool PathExists(const std::string& path) {
 // in byte order, so that the choice does not depend on the listing order.
 bool FindEntryIgnoringCase(const std::string& folder, std::string_view name, std::string& found) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return false;
+  if (dir == nullptr)
+    return false;
   bool any = false;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view entryName = entry->d_name;
@@ -50,8 +53,10 @@ bool FindEntryIgnoringCase(const std::string& folder, std::string_view name, std
 }
 
 std::string Join(const std::string& folder, std::string_view name) {
-  if (folder.empty()) return std::string(name);
-  if (folder.back() == '/') return folder + std::string(name);
+  if (folder.empty())
+    return std::string(name);
+  if (folder.back() == '/')
+    return folder + std::string(name);
   return folder + "/" + std::string(name);
 }
 
@@ -61,7 +66,9 @@ std::string Join(const std::string& folder, std::string_view name) {
 
 #ifdef _WIN32
 
-std::string NativePath(std::string_view path) { return std::string(path); }
+std::string NativePath(std::string_view path) {
+  return std::string(path);
+}
 
 bool FileExists(std::string_view path) {
   const DWORD attributes = ::GetFileAttributesA(std::string(path).c_str());
@@ -80,9 +87,10 @@ bool CreateDir(std::string_view path) {
 std::string ExePath() {
   std::vector<char> buffer(MAX_PATH);
   for (;;) {
-    const DWORD length = ::GetModuleFileNameA(nullptr, buffer.data(),
-                                              static_cast<DWORD>(buffer.size()));
-    if (length < buffer.size()) return std::string(buffer.data(), length);
+    const DWORD length =
+        ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length < buffer.size())
+      return std::string(buffer.data(), length);
     buffer.resize(buffer.size() * 2);
   }
 }
@@ -92,9 +100,11 @@ std::string ExePath() {
 std::string NativePath(std::string_view path) {
   std::string mapped(path);
   for (char& c : mapped) {
-    if (c == '\\') c = '/';
+    if (c == '\\')
+      c = '/';
   }
-  if (mapped.empty() || PathExists(mapped)) return mapped;
+  if (mapped.empty() || PathExists(mapped))
+    return mapped;
 
   std::string resolved = mapped.front() == '/' ? "/" : "";
   size_t pos = 0;
@@ -103,7 +113,8 @@ std::string NativePath(std::string_view path) {
     const size_t end = std::min(mapped.find('/', start), mapped.size());
     const std::string_view component = std::string_view(mapped).substr(start, end - start);
     pos = end + 1;
-    if (component.empty()) continue;
+    if (component.empty())
+      continue;
 
     std::string candidate = Join(resolved, component);
     std::string match;
@@ -116,7 +127,8 @@ std::string NativePath(std::string_view path) {
       return Join(resolved, std::string_view(mapped).substr(start));
     }
   }
-  if (mapped.back() == '/' && resolved.back() != '/') resolved += '/';
+  if (mapped.back() == '/' && resolved.back() != '/')
+    resolved += '/';
   return resolved;
 }
 
@@ -130,14 +142,18 @@ bool DirectoryExists(std::string_view path) {
   return ::stat(NativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool CreateDir(std::string_view path) { return ::mkdir(NativePath(path).c_str(), 0777) == 0; }
+bool CreateDir(std::string_view path) {
+  return ::mkdir(NativePath(path).c_str(), 0777) == 0;
+}
 
 std::string ExePath() {
   std::vector<char> buffer(4096);
   for (;;) {
     const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (length < 0) return {};
-    if (static_cast<size_t>(length) < buffer.size()) return std::string(buffer.data(), length);
+    if (length < 0)
+      return {};
+    if (static_cast<size_t>(length) < buffer.size())
+      return std::string(buffer.data(), length);
     buffer.resize(buffer.size() * 2);
   }
 }
@@ -153,10 +169,12 @@ std::string ExeFolder() {
 std::string ReadFile(std::string_view path, size_t maxBytes) {
   const std::string native = NativePath(path);
   std::ifstream in(native, std::ios::binary);
-  if (!in) throw FileOpenError(std::string(path), ErrorText(errno));
+  if (!in)
+    throw FileOpenError(std::string(path), ErrorText(errno));
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
-  if (size < 0) throw FileOpenError(std::string(path), "The file cannot be read.");
+  if (size < 0)
+    throw FileOpenError(std::string(path), "The file cannot be read.");
   if (static_cast<unsigned long long>(size) > maxBytes) {
     throw FileOpenError(std::string(path), "The file is too large.");
   }
@@ -176,13 +194,16 @@ void WriteFile(std::string_view path, std::string_view bytes) {
   for (int attempt = 0; attempt < 16 && !out.is_open(); ++attempt) {
     temporary = target + ".~" + std::to_string(random() % 1000000) + ".tmp";
 #ifdef _WIN32
-    if (::GetFileAttributesA(temporary.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+    if (::GetFileAttributesA(temporary.c_str()) != INVALID_FILE_ATTRIBUTES)
+      continue;
 #else
-    if (PathExists(temporary)) continue;
+    if (PathExists(temporary))
+      continue;
 #endif
     out.open(temporary, std::ios::binary | std::ios::trunc);
   }
-  if (!out.is_open()) throw FileCreateError(std::string(path), ErrorText(errno));
+  if (!out.is_open())
+    throw FileCreateError(std::string(path), ErrorText(errno));
 
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
@@ -192,8 +213,8 @@ void WriteFile(std::string_view path, std::string_view bytes) {
     throw FileCreateError(std::string(path), ErrorText(writeError));
   }
 #ifdef _WIN32
-  const bool renamed = ::MoveFileExA(temporary.c_str(), target.c_str(),
-                                     MOVEFILE_REPLACE_EXISTING) != 0;
+  const bool renamed =
+      ::MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 #else
   const bool renamed = ::rename(temporary.c_str(), target.c_str()) == 0;
 #endif

@@ -29,8 +29,7 @@ bool CreateDir(std::string_view path);
 
 // The whole content. Throws FileOpenError when the file cannot be opened or read, or is
 // larger than maxBytes.
-std::string ReadFile(std::string_view path,
-                     size_t maxBytes = std::numeric_limits<size_t>::max());
+std::string ReadFile(std::string_view path, size_t maxBytes = std::numeric_limits<size_t>::max());
 
 // Replaces the file's content as a whole: the bytes go to a temporary file in the same folder
 // that is then renamed over the target, so the target is never left half-written. Throws

@@ -5,14 +5,16 @@
 
 bool LineName(std::string_view line, std::string_view& name) {
   const size_t eq = line.find('=');
-  if (eq == std::string_view::npos) return false;
+  if (eq == std::string_view::npos)
+    return false;
   name = line.substr(0, eq);
   return true;
 }
 
 std::vector<std::string> NameValueList::SplitLines(std::string_view text) {
   const size_t nul = text.find('\0');
-  if (nul != std::string_view::npos) text = text.substr(0, nul);
+  if (nul != std::string_view::npos)
+    text = text.substr(0, nul);
 
   std::vector<std::string> lines;
   size_t pos = 0;
@@ -24,15 +26,18 @@ std::vector<std::string> NameValueList::SplitLines(std::string_view text) {
     }
     lines.emplace_back(text.substr(pos, end - pos));
     pos = end;
-    if (text[pos] == '\r') ++pos;
-    if (pos < text.size() && text[pos] == '\n') ++pos;
+    if (text[pos] == '\r')
+      ++pos;
+    if (pos < text.size() && text[pos] == '\n')
+      ++pos;
   }
   return lines;
 }
 
 std::string NameValueList::Text() const {
   size_t size = 0;
-  for (const auto& line : lines_) size += line.size() + 2;
+  for (const auto& line : lines_)
+    size += line.size() + 2;
   std::string text;
   text.reserve(size);
   for (const auto& line : lines_) {
@@ -54,7 +59,8 @@ std::ptrdiff_t NameValueList::IndexOfName(std::string_view name) const {
 
 std::string NameValueList::Value(std::string_view name) const {
   const std::ptrdiff_t index = IndexOfName(name);
-  if (index < 0) return {};
+  if (index < 0)
+    return {};
   const std::string& line = lines_[static_cast<size_t>(index)];
   return line.substr(line.find('=') + 1);
 }
@@ -62,7 +68,8 @@ std::string NameValueList::Value(std::string_view name) const {
 void NameValueList::SetValue(std::string_view name, std::string_view value) {
   const std::ptrdiff_t index = IndexOfName(name);
   if (value.empty()) {
-    if (index >= 0) lines_.erase(lines_.begin() + index);
+    if (index >= 0)
+      lines_.erase(lines_.begin() + index);
     return;
   }
   std::string line;
@@ -75,6 +82,10 @@ void NameValueList::SetValue(std::string_view name, std::string_view value) {
   }
 }
 
-void NameValueList::LoadFromFile(const std::string& path) { SetText(Fs::ReadFile(path)); }
+void NameValueList::LoadFromFile(const std::string& path) {
+  SetText(Fs::ReadFile(path));
+}
 
-void NameValueList::SaveToFile(const std::string& path) const { Fs::WriteFile(path, Text()); }
+void NameValueList::SaveToFile(const std::string& path) const {
+  Fs::WriteFile(path, Text());
+}

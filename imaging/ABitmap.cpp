@@ -13,9 +13,9 @@ void CheckSize(int64_t width, int64_t height) {
   if (width < 0 || height < 0 || width > TABitmap::kMaxSide || height > TABitmap::kMaxSide ||
       width * height > TABitmap::kMaxPixels) {
     throw ImageError("Image size " + std::to_string(width) + " x " + std::to_string(height) +
-                     " is out of range (each side at most " +
-                     std::to_string(TABitmap::kMaxSide) + " pixels, at most " +
-                     std::to_string(TABitmap::kMaxPixels) + " pixels in all)");
+                     " is out of range (each side at most " + std::to_string(TABitmap::kMaxSide) +
+                     " pixels, at most " + std::to_string(TABitmap::kMaxPixels) +
+                     " pixels in all)");
   }
 }
 
@@ -29,8 +29,7 @@ struct Span {
 Span SameSizeSpan(int64_t destStart, int64_t srcStart, int64_t length, int64_t destExtent,
                   int64_t srcExtent) {
   const int64_t from = std::max({destStart, int64_t{0}, destStart - srcStart});
-  const int64_t to =
-      std::min({destStart + length, destExtent, destStart - srcStart + srcExtent});
+  const int64_t to = std::min({destStart + length, destExtent, destStart - srcStart + srcExtent});
   return {from, to};
 }
 
@@ -47,8 +46,12 @@ const uint8_t* TABitmap::ScanLine(int32_t y) const {
   return pixels_.data() + static_cast<size_t>(y) * Stride();
 }
 
-void TABitmap::SetWidth(int32_t width) { Resize(width, height_); }
-void TABitmap::SetHeight(int32_t height) { Resize(width_, height); }
+void TABitmap::SetWidth(int32_t width) {
+  Resize(width, height_);
+}
+void TABitmap::SetHeight(int32_t height) {
+  Resize(width_, height);
+}
 
 void TABitmap::SetSize(int32_t width, int32_t height) {
   CheckSize(width, height);
@@ -82,9 +85,12 @@ bool ClipToBitmap(int32_t& x, int32_t& y, int32_t& width, int32_t& height, int32
                   int32_t bitmapHeight) {
   // Widened so that hostile arguments cannot overflow the sums.
   const int64_t x0 = x, y0 = y, w0 = width, h0 = height;
-  if (x0 < 0 && x0 + w0 <= 0) return false;
-  if (y0 < 0 && y0 + h0 <= 0) return false;
-  if (x0 >= bitmapWidth || y0 >= bitmapHeight) return false;
+  if (x0 < 0 && x0 + w0 <= 0)
+    return false;
+  if (y0 < 0 && y0 + h0 <= 0)
+    return false;
+  if (x0 >= bitmapWidth || y0 >= bitmapHeight)
+    return false;
 
   const auto clipAxis = [](int32_t& start, int32_t& length, int32_t extent) {
     const int64_t s = start, l = length;
@@ -102,13 +108,16 @@ bool ClipToBitmap(int32_t& x, int32_t& y, int32_t& width, int32_t& height, int32
 
 void TABitmap::BlendRectColor(int32_t x, int32_t y, int32_t width, int32_t height, TColor color,
                               uint8_t opacity) {
-  if (!HasPixels()) return;
+  if (!HasPixels())
+    return;
   const SplitColorBytes c = SplitColor(color);
   const uint32_t l = opacity + 1u;
   const uint32_t m = 256u - l;
   const uint32_t bl = c.Blue * l, gl = c.Green * l, rl = c.Red * l;
-  if (!ClipToBitmap(x, y, width, height, width_, height_)) return;
-  if (width <= 0 || height <= 0) return;
+  if (!ClipToBitmap(x, y, width, height, width_, height_))
+    return;
+  if (width <= 0 || height <= 0)
+    return;
 
   for (int32_t row = y; row < y + height; ++row) {
     uint8_t* p = pixels_.data() + static_cast<size_t>(row) * Stride() + static_cast<size_t>(x) * 4;
@@ -122,15 +131,18 @@ void TABitmap::BlendRectColor(int32_t x, int32_t y, int32_t width, int32_t heigh
 
 void TABitmap::BlendRectQuad(int32_t x, int32_t y, int32_t width, int32_t height, TColor color,
                              uint8_t opacity) {
-  if (!HasPixels()) return;
+  if (!HasPixels())
+    return;
   const SplitColorBytes c = SplitColor(color);
   const uint16_t a = opacity;
   const uint16_t w = static_cast<uint16_t>(256 - a);
   // The fill value times its weight, per byte of the pixel; no lane exceeds 65280.
   const uint16_t fa[4] = {static_cast<uint16_t>(c.Blue * a), static_cast<uint16_t>(c.Green * a),
                           static_cast<uint16_t>(c.Red * a), 0};
-  if (!ClipToBitmap(x, y, width, height, width_, height_)) return;
-  if (width <= 0 || height <= 0) return;
+  if (!ClipToBitmap(x, y, width, height, width_, height_))
+    return;
+  if (width <= 0 || height <= 0)
+    return;
 
   const size_t rowBytes = static_cast<size_t>(width) * 4;
   for (int32_t row = y; row < y + height; ++row) {
@@ -146,7 +158,8 @@ void TABitmap::FillRect(const TRect& rect, TColor color) {
   const int64_t right = std::min<int64_t>(rect.Right, width_);
   const int64_t top = std::max<int64_t>(rect.Top, 0);
   const int64_t bottom = std::min<int64_t>(rect.Bottom, height_);
-  if (left >= right || top >= bottom) return;
+  if (left >= right || top >= bottom)
+    return;
 
   const SplitColorBytes c = SplitColor(color);
   const uint8_t value[4] = {c.Blue, c.Green, c.Red, 0};
@@ -159,7 +172,8 @@ void TABitmap::FillRect(const TRect& rect, TColor color) {
 }
 
 void TABitmap::FrameRect(const TRect& rect, TColor color) {
-  if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
+  if (rect.Right <= rect.Left || rect.Bottom <= rect.Top)
+    return;
   FillRect({rect.Left, rect.Top, rect.Right, rect.Top + 1}, color);
   FillRect({rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom}, color);
   FillRect({rect.Left, rect.Top, rect.Left + 1, rect.Bottom}, color);
@@ -174,12 +188,14 @@ void TABitmap::CopyRect(const TRect& destRect, const TABitmap& source, const TRe
   }
   const int64_t dw = destRect.Width(), dh = destRect.Height();
   const int64_t sw = sourceRect.Width(), sh = sourceRect.Height();
-  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || !HasPixels() || !source.HasPixels()) return;
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || !HasPixels() || !source.HasPixels())
+    return;
 
   if (dw == sw && dh == sh) {
     const Span cols = SameSizeSpan(destRect.Left, sourceRect.Left, dw, width_, source.width_);
     const Span rows = SameSizeSpan(destRect.Top, sourceRect.Top, dh, height_, source.height_);
-    if (cols.from >= cols.to) return;
+    if (cols.from >= cols.to)
+      return;
     const size_t bytes = static_cast<size_t>(cols.to - cols.from) * 4;
     for (int64_t row = rows.from; row < rows.to; ++row) {
       const int64_t srcRow = row - destRect.Top + sourceRect.Top;
@@ -196,12 +212,14 @@ void TABitmap::CopyRect(const TRect& destRect, const TABitmap& source, const TRe
   const int64_t rowTo = std::min<int64_t>(destRect.Bottom, height_);
   for (int64_t row = rowFrom; row < rowTo; ++row) {
     const int64_t srcRow = sourceRect.Top + (row - destRect.Top) * sh / dh;
-    if (srcRow < 0 || srcRow >= source.height_) continue;
+    if (srcRow < 0 || srcRow >= source.height_)
+      continue;
     const uint8_t* src = source.pixels_.data() + srcRow * source.Stride();
     uint8_t* dst = pixels_.data() + row * Stride();
     for (int64_t col = colFrom; col < colTo; ++col) {
       const int64_t srcCol = sourceRect.Left + (col - destRect.Left) * sw / dw;
-      if (srcCol < 0 || srcCol >= source.width_) continue;
+      if (srcCol < 0 || srcCol >= source.width_)
+        continue;
       std::memcpy(dst + col * 4, src + srcCol * 4, 4);
     }
   }

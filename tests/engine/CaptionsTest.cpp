@@ -21,12 +21,13 @@ TEST(CaptionsTest, WithoutACaptionFileEveryKeyHasItsBuiltInDefault) {
   LoadCaptions(captions, kCaptionFile);
 
   ASSERT_EQ(captions.Count(), 31u);
-  for (size_t i = 1; i < 31; i += 2) EXPECT_EQ(captions[i], "") << "line " << i;
+  for (size_t i = 1; i < 31; i += 2)
+    EXPECT_EQ(captions[i], "") << "line " << i;
 
   const DefaultCase defaults[] = {
-      {CaptionKey::TemplateFile, "\x83\x65\x83\x93\x83\x76\x83\x8C\x81\x5B\x83\x67\x89\xE6\x91\x9C"},
-      {CaptionKey::RootFolder,
-       "\x83\x58\x83\x4C\x83\x93\x82\xCC\x8D\xEC\x90\xAC\x88\xCA\x92\x75"},
+      {CaptionKey::TemplateFile,
+       "\x83\x65\x83\x93\x83\x76\x83\x8C\x81\x5B\x83\x67\x89\xE6\x91\x9C"},
+      {CaptionKey::RootFolder, "\x83\x58\x83\x4C\x83\x93\x82\xCC\x8D\xEC\x90\xAC\x88\xCA\x92\x75"},
       {CaptionKey::SkinName, "\x83\x58\x83\x4C\x83\x93\x96\xBC"},
       {CaptionKey::Auto, "\x8E\xA9\x93\xAE\x82\xC5\x90\xDD\x92\xE8"},
       {CaptionKey::Format, "\x83\x65\x83\x93\x83\x76\x83\x8C\x81\x5B\x83\x67\x8C\x60\x8E\xAE"},
@@ -91,9 +92,8 @@ TEST(CaptionsTest, TheFileIsLookedUpInTheCurrentFolderNotBesideTheProgram) {
     ScopedCurrentDir cwd(current.Path());
     LoadCaptions(captions, kCaptionFile);
   }
-  EXPECT_EQ(Caption(captions, CaptionKey::Auto), Caption(NameValueList(NameValueList::SplitLines(
-                                                              DefaultCaptions)),
-                                                          CaptionKey::Auto));
+  EXPECT_EQ(Caption(captions, CaptionKey::Auto),
+            Caption(NameValueList(NameValueList::SplitLines(DefaultCaptions)), CaptionKey::Auto));
 
   current.Write(kCaptionFile, "Label.Auto=current folder");
   ScopedCurrentDir cwd(current.Path());

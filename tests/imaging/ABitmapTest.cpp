@@ -17,11 +17,14 @@ Pixel At(const TABitmap& bitmap, int x, int y) {
   return p;
 }
 
-void Set(TABitmap& bitmap, int x, int y, Pixel p) { std::memcpy(bitmap.ScanLine(y) + x * 4, p.data(), 4); }
+void Set(TABitmap& bitmap, int x, int y, Pixel p) {
+  std::memcpy(bitmap.ScanLine(y) + x * 4, p.data(), 4);
+}
 
 void FillAll(TABitmap& bitmap, Pixel p) {
   for (int y = 0; y < bitmap.Height(); ++y)
-    for (int x = 0; x < bitmap.Width(); ++x) Set(bitmap, x, y, p);
+    for (int x = 0; x < bitmap.Width(); ++x)
+      Set(bitmap, x, y, p);
 }
 
 TEST(ABitmapTest, ANewBitmapIsEmptyAnd32Bit) {
@@ -60,8 +63,11 @@ TEST(ABitmapTest, GrowingKeepsOldPixelsTopLeftAndFillsTheRestWithTheBrushColourO
 
 TEST(ABitmapTest, NegativeOrAbsurdSizesAreRefusedWithoutChangingTheBitmap) {
   TABitmap bitmap(2, 2);
-  for (auto [w, h] : {std::pair{-1, 1}, {1, -1}, {TABitmap::kMaxSide + 1, 1},
-                      {TABitmap::kMaxSide, TABitmap::kMaxSide}, {INT32_MAX, INT32_MAX}}) {
+  for (auto [w, h] : {std::pair{-1, 1},
+                      {1, -1},
+                      {TABitmap::kMaxSide + 1, 1},
+                      {TABitmap::kMaxSide, TABitmap::kMaxSide},
+                      {INT32_MAX, INT32_MAX}}) {
     EXPECT_THROW(bitmap.SetSize(w, h), ImageError) << w << " x " << h;
   }
   EXPECT_THROW(bitmap.SetWidth(-5), ImageError);
@@ -95,11 +101,20 @@ struct ClipCase {
 
 TEST(ABitmapTest, ClipToBitmapFollowsItsRulesOnBothAxes) {
   const ClipCase cases[] = {
-      {-2, 5, true, 0, 3},      {-2, 20, true, 0, 10},  {8, 5, true, 8, 2},
-      {10, 1, false, 10, 1},    {-3, 3, false, -3, 3},  {0, 0, true, 0, 0},
-      {2, -5, true, 2, 8},      {2, -1, true, 2, -1},   {2, -2, true, 2, -2},
-      {0, 10, true, 0, 10},     {9, 1, true, 9, 1},     {-1, INT32_MAX, true, 0, 10},
-      {INT32_MIN, 5, false, INT32_MIN, 5},             {5, INT32_MAX, true, 5, 5},
+      {-2, 5, true, 0, 3},
+      {-2, 20, true, 0, 10},
+      {8, 5, true, 8, 2},
+      {10, 1, false, 10, 1},
+      {-3, 3, false, -3, 3},
+      {0, 0, true, 0, 0},
+      {2, -5, true, 2, 8},
+      {2, -1, true, 2, -1},
+      {2, -2, true, 2, -2},
+      {0, 10, true, 0, 10},
+      {9, 1, true, 9, 1},
+      {-1, INT32_MAX, true, 0, 10},
+      {INT32_MIN, 5, false, INT32_MIN, 5},
+      {5, INT32_MAX, true, 5, 5},
   };
   for (const auto& c : cases) {
     int32_t x = c.x, w = c.width, y = c.x, h = c.width;
@@ -121,14 +136,15 @@ std::string TouchedColumns(int32_t x, int32_t width, bool quad) {
     bitmap.BlendRectColor(x, 0, width, 1, clBlack, 255);
   }
   std::string touched;
-  for (int col = 0; col < 10; ++col) touched += At(bitmap, col, 0)[0] == 255 ? '.' : '#';
+  for (int col = 0; col < 10; ++col)
+    touched += At(bitmap, col, 0)[0] == 255 ? '.' : '#';
   return touched;
 }
 
 TEST(ABitmapTest, BothFillsTouchExactlyTheClippedColumns) {
   const std::pair<std::pair<int32_t, int32_t>, const char*> cases[] = {
       {{-2, 5}, "###......."}, {{-2, 20}, "##########"}, {{8, 5}, "........##"},
-      {{10, 5}, ".........."}, {{-3, 3}, ".........."}, {{0, 0}, ".........."},
+      {{10, 5}, ".........."}, {{-3, 3}, ".........."},  {{0, 0}, ".........."},
       {{2, -5}, "..########"}, {{2, -1}, ".........."},
   };
   for (bool quad : {false, true}) {
@@ -173,7 +189,8 @@ TEST(ABitmapTest, BlendRectQuadWeighsOpacityAndBlendsAllFourBytes) {
 
   TABitmap black = bitmap;
   black.BlendRectQuad(0, 0, 3, 1, clBlack, 255);
-  for (int x = 0; x < 3; ++x) EXPECT_EQ(At(black, x, 0), (Pixel{0, 0, 0, 0}));
+  for (int x = 0; x < 3; ++x)
+    EXPECT_EQ(At(black, x, 0), (Pixel{0, 0, 0, 0}));
 
   TABitmap white = bitmap;
   white.BlendRectQuad(0, 0, 3, 1, clWhite, 255);
@@ -193,7 +210,8 @@ TEST(ABitmapTest, FillsOnABitmapWithoutWidthDoNothing) {
 TEST(ABitmapTest, SameSizeCopyCarriesAllFourBytesAndCutsOffOutsideTheDestination) {
   TABitmap source(3, 2);
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) Set(source, x, y, {uint8_t(x), uint8_t(y), 7, uint8_t(10 * x + y)});
+    for (int x = 0; x < 3; ++x)
+      Set(source, x, y, {uint8_t(x), uint8_t(y), 7, uint8_t(10 * x + y)});
 
   TABitmap dest(2, 2);
   FillAll(dest, {200, 200, 200, 0});

@@ -37,12 +37,14 @@ void TempDir::Write(std::string_view relative, std::string_view bytes) const {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + file.string());
+  if (!out)
+    throw std::runtime_error("cannot write " + file.string());
 }
 
 std::string TempDir::Read(std::string_view relative) const {
   std::ifstream in(path_ / relative, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + std::string(relative));
+  if (!in)
+    throw std::runtime_error("cannot read " + std::string(relative));
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
