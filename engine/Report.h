@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/NameValueList.h"
+#include "imaging/ABitmap.h"
+#include "imaging/Geometry.h"
+
+// What a conversion tells the person waiting for it. The report window implements it in the
+// program, a console report in quorvane-cli, a recording report in the tests. A conversion
+// calls BeginJob once, then any of the others, then FinishJob once.
+class Report {
+ public:
+  virtual ~Report() = default;
+
+  // Shown as the caption "source >> destination"; total is the progress bar's end.
+  virtual void BeginJob(const std::string& source, const std::string& destination, int total) = 0;
+  virtual void SetMessage(const std::string& text) = 0;
+  virtual void SetProgress(int position) = 0;
+  // name is the entry as the caller shows it; key is a caption key naming the failure.
+  virtual void AddFailure(const std::string& name, std::string_view key) = 0;
+  // The bitmap stays the caller's; only its colour bytes are shown.
+  virtual void ShowPreview(const TABitmap& bitmap) = 0;
+  // Shows rect of bitmap stretched over the whole preview.
+  virtual void ShowPreviewRect(const TABitmap& bitmap, const TRect& rect) = 0;
+  // processed: the number of entries handled, shown in the failure summary.
+  virtual void FinishJob(int processed) = 0;
+};
+
+// The texts every report shows alike, with the captions in force:
+// name + "..." + caption of key, e.g. "menu\bar.bmp...<invalid rectangle>";
+std::string FailureLine(const NameValueList& captions, std::string_view name, std::string_view key);
+// failures + caption "Report.Faild" + "(" + caption "Report.Total" + processed + ")".
+std::string FailureSummary(const NameValueList& captions, size_t failures, int processed);
