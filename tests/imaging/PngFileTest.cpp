@@ -13,7 +13,7 @@
 namespace {
 
 std::string ReadFixture(const std::string& name) {
-  std::ifstream in(std::string(QUORVANE_FIXTURE_DIR) + "/png/" + name, std::ios::binary);
+  std::ifstream in(std::string(QUORVANE_FIXTURES_DIR) + "/png/" + name, std::ios::binary);
   EXPECT_TRUE(in) << name;
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
