@@ -162,11 +162,46 @@ std::vector<ColorCount> Histogram(const TABitmap& bitmap) {
   return colors;
 }
 
+// Colour -> palette index for every colour of the histogram, by open addressing.
+class ColorIndexTable {
+ public:
+  ColorIndexTable(const std::vector<ColorCount>& colors, const std::vector<uint8_t>& indices) {
+    size_t size = 16;
+    while (size < 2 * colors.size())
+      size *= 2;
+    mask_ = size - 1;
+    slots_.assign(size, {kEmpty, 0});
+    for (size_t i = 0; i < colors.size(); ++i) {
+      size_t slot = Hash(colors[i].key);
+      while (slots_[slot].key != kEmpty)
+        slot = (slot + 1) & mask_;
+      slots_[slot] = {colors[i].key, indices[i]};
+    }
+  }
+  // key must be one of the histogram's colours.
+  uint8_t Find(uint32_t key) const {
+    size_t slot = Hash(key);
+    while (slots_[slot].key != key)
+      slot = (slot + 1) & mask_;
+    return slots_[slot].index;
+  }
+
+ private:
+  static constexpr uint32_t kEmpty = 0xFFFFFFFF;
+  size_t Hash(uint32_t key) const { return ((key * 2654435761u) >> 8) & mask_; }
+  struct Slot {
+    uint32_t key;
+    uint8_t index;
+  };
+  std::vector<Slot> slots_;
+  size_t mask_;
+};
+
 // Finds the nearest of a set of colours, scanning outwards from the closest green and
 // stopping where the green difference alone exceeds the best distance.
 class NearestColor {
  public:
-  explicit NearestColor(const std::vector<uint32_t>& colors) {
+  explicit NearestColor(const std::vector<uint32_t>& colors) : colors_(colors) {
     for (size_t i = 0; i < colors.size(); ++i)
       byGreen_.push_back({Green(colors[i]), colors[i], static_cast<int>(i)});
     std::sort(byGreen_.begin(), byGreen_.end(), [](const Entry& a, const Entry& b) {
@@ -175,12 +210,17 @@ class NearestColor {
   }
 
   // The index (into the constructor's list) of the nearest colour; the lowest index on ties.
-  int Find(uint32_t key) const {
+  // A guess (such as the last answer for this colour) only makes the search shorter.
+  int Find(uint32_t key, int guess = -1) const {
     const int g = Green(key);
     const auto mid = std::lower_bound(byGreen_.begin(), byGreen_.end(), g,
                                       [](const Entry& e, int value) { return e.green < value; });
     int64_t best = std::numeric_limits<int64_t>::max();
-    int bestIndex = -1;
+    int bestIndex = std::numeric_limits<int>::max();
+    if (guess >= 0) {
+      best = Distance(key, colors_[guess]);
+      bestIndex = guess;
+    }
     const auto consider = [&](const Entry& e) {
       const int64_t dg = e.green - g;
       if (kWeightG * dg * dg > best)
@@ -205,6 +245,7 @@ class NearestColor {
     uint32_t color;
     int index;
   };
+  std::vector<uint32_t> colors_;
   std::vector<Entry> byGreen_;
 };
 
@@ -271,24 +312,30 @@ std::vector<uint32_t> MedianCut(std::vector<ColorCount> colors, int boxes) {
       break;
     const Box box = *pick;
     const int axis = box.axis;
-    std::sort(colors.begin() + box.begin, colors.begin() + box.end,
-              [&](const ColorCount& a, const ColorCount& b) {
-                const int va = channel(a.key, axis), vb = channel(b.key, axis);
-                return va != vb ? va < vb : a.key < b.key;
-              });
+    // The weighted median of the channel, from a histogram of its values; the box's colours
+    // up to it go left. The median stays below the box's largest value so both halves keep
+    // colours (the axis has spread, so its smallest and largest values differ).
+    std::array<uint64_t, 256> perValue{};
     uint64_t total = 0;
-    for (size_t i = box.begin; i < box.end; ++i)
-      total += colors[i].count;
-    uint64_t running = 0;
-    size_t cut = box.begin + 1;
+    int top = 0;
     for (size_t i = box.begin; i < box.end; ++i) {
-      running += colors[i].count;
-      if (2 * running >= total) {
-        cut = i + 1;
-        break;
-      }
+      const int v = channel(colors[i].key, axis);
+      perValue[v] += colors[i].count;
+      total += colors[i].count;
+      top = std::max(top, v);
     }
-    cut = std::clamp(cut, box.begin + 1, box.end - 1);
+    int median = 0;
+    for (uint64_t running = 0; median < top - 1; ++median) {
+      running += perValue[median];
+      if (2 * running >= total)
+        break;
+    }
+    const auto middle =
+        std::partition(colors.begin() + box.begin, colors.begin() + box.end,
+                       [&](const ColorCount& c) { return channel(c.key, axis) <= median; });
+    const size_t cut = static_cast<size_t>(middle - colors.begin());
+    if (cut == box.begin || cut == box.end)
+      break;  // cannot happen with distinct colours; guards the loop all the same
     *pick = measure(box.begin, cut);
     list.push_back(measure(cut, box.end));
   }
@@ -303,12 +350,16 @@ std::vector<uint32_t> MedianCut(std::vector<ColorCount> colors, int boxes) {
   return means;
 }
 
-// Moves each table colour to the mean of the colours nearest to it.
-void RefineMeans(const std::vector<ColorCount>& colors, std::vector<uint32_t>& table) {
+// Moves each table colour to the mean of the colours nearest to it. nearestOf holds each
+// colour's nearest table index of the last pass (-1 before the first) and is brought up to date.
+void RefineMeans(const std::vector<ColorCount>& colors, std::vector<uint32_t>& table,
+                 std::vector<int>& nearestOf) {
   const NearestColor nearest(table);
   std::vector<Sums> sums(table.size());
-  for (const ColorCount& c : colors)
-    sums[nearest.Find(c.key)].Add(c.key, c.count);
+  for (size_t i = 0; i < colors.size(); ++i) {
+    nearestOf[i] = nearest.Find(colors[i].key, nearestOf[i]);
+    sums[nearestOf[i]].Add(colors[i].key, colors[i].count);
+  }
   for (size_t i = 0; i < table.size(); ++i)
     if (sums[i].n > 0)
       table[i] = sums[i].Mean();
@@ -326,14 +377,22 @@ IndexedImage Quantize(const TABitmap& bitmap, int maxColors) {
   }
 
   std::vector<uint32_t> table = MedianCut(colors, maxColors - (hasMagenta ? 1 : 0));
+  std::vector<int> nearestOf(colors.size(), -1);
   for (int pass = 0; pass < 2; ++pass)
-    RefineMeans(colors, table);
+    RefineMeans(colors, table, nearestOf);
 
-  // Each distinct colour's new colour, in the histogram's (ascending) order.
+  // Each distinct colour's new colour, in the histogram's (ascending) order; `colors` is `all`
+  // without magenta, in the same order.
   const NearestColor nearest(table);
   std::vector<uint32_t> mapped(all.size());
-  for (size_t i = 0; i < all.size(); ++i)
-    mapped[i] = all[i].key == kMagenta ? kMagenta : table[nearest.Find(all[i].key)];
+  for (size_t i = 0, j = 0; i < all.size(); ++i) {
+    if (all[i].key == kMagenta) {
+      mapped[i] = kMagenta;
+    } else {
+      mapped[i] = table[nearest.Find(all[i].key, nearestOf[j])];
+      ++j;
+    }
+  }
 
   IndexedImage result;
   result.palette = mapped;
@@ -345,11 +404,8 @@ IndexedImage Quantize(const TABitmap& bitmap, int maxColors) {
     indexOfColor[i] = static_cast<uint8_t>(
         std::lower_bound(result.palette.begin(), result.palette.end(), mapped[i]) -
         result.palette.begin());
-  result.indices = IndexPixels(bitmap, [&](uint32_t key) {
-    const auto it = std::lower_bound(all.begin(), all.end(), key,
-                                     [](const ColorCount& c, uint32_t k) { return c.key < k; });
-    return indexOfColor[it - all.begin()];
-  });
+  const ColorIndexTable lookup(all, indexOfColor);
+  result.indices = IndexPixels(bitmap, [&](uint32_t key) { return lookup.Find(key); });
   return result;
 }
 

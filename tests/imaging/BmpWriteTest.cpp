@@ -216,7 +216,7 @@ TEST(BmpWriteTest, ReducedPalettesStayCloseToTheImage) {
         worst = std::max(worst, e);
       }
   EXPECT_LT(static_cast<double>(error) / (128 * 128 * 3), 4.0);
-  EXPECT_LE(worst, 24);
+  EXPECT_LE(worst, 12);
 }
 
 TEST(BmpWriteTest, EmptyBitmapsWriteAndReadBack) {
