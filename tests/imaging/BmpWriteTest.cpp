@@ -172,16 +172,24 @@ TEST(BmpWriteTest, ReducedPalettesKeepMagentaExactAndGiveItToNoOtherColour) {
     if (x >= 20 && x < 30 && y >= 20 && y < 30)
       return magenta;
     if (y == 40)
-      return (x & 1) ? Pixel{255, 0, 254, 0} : Pixel{254, 1, 255, 0};
+      return (x & 1) ? Pixel{255, 0, 254, 0} : Pixel{254, 0, 255, 0};
     return Pixel{static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4),
                  static_cast<uint8_t>((x + y) * 2), 0};
   });
-  for (PixelFormat format : {1, 2, 3}) {
-    SCOPED_TRACE("pixel format " + std::to_string(format));
-    const TABitmap back = ReadBmp(WriteBmp(image, format));
-    for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 64; ++x)
-        EXPECT_EQ(At(back, x, y) == magenta, At(image, x, y) == magenta) << x << "," << y;
+  // Half dark shades, half the two colours either side of magenta, which average to it.
+  const TABitmap nearMagenta = Painted(16, 16, [](int x, int y) {
+    if (y < 8)
+      return (x & 1) ? Pixel{255, 0, 254, 0} : Pixel{254, 0, 255, 0};
+    return Pixel{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0, 0};
+  });
+  for (const TABitmap* source : {&image, &nearMagenta}) {
+    for (PixelFormat format : {1, 2, 3}) {
+      SCOPED_TRACE("pixel format " + std::to_string(format));
+      const TABitmap back = ReadBmp(WriteBmp(*source, format));
+      for (int y = 0; y < source->Height(); ++y)
+        for (int x = 0; x < source->Width(); ++x)
+          ASSERT_EQ(At(back, x, y) == magenta, At(*source, x, y) == magenta) << x << "," << y;
+    }
   }
 }
 
