@@ -56,7 +56,7 @@ const Fixture kFixtures[] = {
 TEST(BmpInteropTest, ReadsFilesOfOtherProgramsAsTheyDecodeThemAndWritesThemBackLosslessly) {
   for (const Fixture& f : kFixtures) {
     SCOPED_TRACE(f.name);
-    const std::string base = std::string(QUORVANE_FIXTURE_DIR) + "/bmp/" + f.name;
+    const std::string base = std::string(QUORVANE_FIXTURES_DIR) + "/bmp/" + f.name;
     const TABitmap image = ReadBmp(ReadWhole(base + ".bmp"));
     ASSERT_EQ(image.Width(), 13);
     ASSERT_EQ(image.Height(), 7);
