@@ -6,10 +6,12 @@
 //   png_bench --write-images DIR        writes the images as DIR/template.png and
 //                                       DIR/pieces/NNNN.png (for bench/png_pillow.py)
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <png.h>
 #include <spng.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -133,14 +135,29 @@ void DecodeLibrary(benchmark::State& state, bool pieces, bool libpng) {
 
 // ---- The writer's choices ---------------------------------------------------------------------
 
+// The zlib stream of scanlines; engine 0 is zlib, 1 libdeflate.
+size_t Deflate(const ByteBuffer& rows, int engine, int level, ByteBuffer& out) {
+  if (engine == 0) {
+    uLongf size = out.size();
+    if (compress2(out.data(), &size, rows.data(), rows.size(), level) != Z_OK)
+      throw std::runtime_error("zlib");
+    return size;
+  }
+  std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
+      libdeflate_alloc_compressor(level), libdeflate_free_compressor);
+  return libdeflate_zlib_compress(compressor.get(), rows.data(), rows.size(), out.data(),
+                                  out.size());
+}
+
+size_t Bound(size_t size) {
+  return compressBound(size) + 1024;  // covers libdeflate's bound as well
+}
+
 std::string WriteWithZlib(const TABitmap& image, PngRowFilter filter, int level) {
-  const std::vector<uint8_t> rows = FilterPngRows(image, filter);
-  uLongf size = compressBound(rows.size());
-  std::vector<uint8_t> stream(size);
-  if (compress2(stream.data(), &size, rows.data(), rows.size(), level) != Z_OK)
-    throw std::runtime_error("zlib");
-  stream.resize(size);
-  return AssemblePng(image.Width(), image.Height(), stream);
+  const ByteBuffer rows = FilterPngRows(image, filter);
+  ByteBuffer stream(Bound(rows.size()));
+  const size_t size = Deflate(rows, 0, level, stream);
+  return AssemblePng(image.Width(), image.Height(), {stream.data(), size});
 }
 
 // engine 0: zlib; 1: libdeflate.
@@ -158,6 +175,38 @@ void Study(benchmark::State& state, bool pieces, PngRowFilter filter, int engine
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * PixelBytes(images)));
   state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
+// The deflate step alone, on scanlines filtered beforehand.
+void DeflateStudy(benchmark::State& state, bool pieces, PngRowFilter filter, int engine,
+                  int level) {
+  std::vector<ByteBuffer> rows;
+  size_t largest = 0;
+  for (const TABitmap& image : ImageSet(pieces)) {
+    rows.push_back(FilterPngRows(image, filter));
+    largest = std::max(largest, rows.back().size());
+  }
+  ByteBuffer out(Bound(largest));
+  std::memset(out.data(), 0, out.size());  // touched once, outside the timing
+  size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    for (const ByteBuffer& scanlines : rows)
+      bytes += Deflate(scanlines, engine, level, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * PixelBytes(ImageSet(pieces))));
+  state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
+void RowFilterOnly(benchmark::State& state, bool pieces, PngRowFilter filter) {
+  for (auto _ : state) {
+    for (const TABitmap& image : ImageSet(pieces)) {
+      const ByteBuffer rows = FilterPngRows(image, filter);
+      benchmark::DoNotOptimize(rows.data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * PixelBytes(ImageSet(pieces))));
 }
 
 const char* FilterName(PngRowFilter filter) {
@@ -197,13 +246,19 @@ void RegisterAll() {
     for (PngRowFilter filter :
          {PngRowFilter::None, PngRowFilter::Sub, PngRowFilter::Up, PngRowFilter::Average,
           PngRowFilter::Paeth, PngRowFilter::Adaptive}) {
-      const std::string prefix = "WriterStudy/" + set + "/" + FilterName(filter);
-      benchmark::RegisterBenchmark((prefix + "/zlib6").c_str(), Study, pieces, filter, 0, 6)
+      const std::string name = set + "/" + FilterName(filter);
+      benchmark::RegisterBenchmark(("RowFilter/" + name).c_str(), RowFilterOnly, pieces, filter)
           ->Unit(benchmark::kMillisecond);
-      for (int level : {1, 2, 3, 4, 5, 6, 9}) {
-        benchmark::RegisterBenchmark((prefix + "/libdeflate" + std::to_string(level)).c_str(),
-                                     Study, pieces, filter, 1, level)
+      for (const char* study : {"WriterStudy/", "DeflateStudy/"}) {
+        const auto run = study[0] == 'W' ? Study : DeflateStudy;
+        benchmark::RegisterBenchmark((study + name + "/zlib6").c_str(), run, pieces, filter, 0, 6)
             ->Unit(benchmark::kMillisecond);
+        for (int level : {1, 2, 3, 4, 5, 6, 9}) {
+          benchmark::RegisterBenchmark(
+              (study + name + "/libdeflate" + std::to_string(level)).c_str(), run, pieces, filter,
+              1, level)
+              ->Unit(benchmark::kMillisecond);
+        }
       }
     }
   }
@@ -238,6 +293,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
+  // The images and their files are made once, before any timing.
+  TemplatePng();
+  PiecePngs();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

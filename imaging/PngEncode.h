@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,11 +22,27 @@ enum class PngRowFilter : uint8_t {
 };
 
 inline constexpr PngRowFilter kPngWriteFilter = PngRowFilter::Up;
-inline constexpr int kPngWriteLevel = 3;  // libdeflate's scale, 1 to 12
+inline constexpr int kPngWriteLevel = 4;  // libdeflate's scale, 1 to 12
+
+// Bytes that are all written before they are read, so they are not cleared when allocated: a
+// template's scanlines are 64 MiB.
+class ByteBuffer {
+ public:
+  explicit ByteBuffer(size_t size)
+      : bytes_(std::make_unique_for_overwrite<uint8_t[]>(size)), size_(size) {}
+  uint8_t* data() { return bytes_.get(); }
+  const uint8_t* data() const { return bytes_.get(); }
+  size_t size() const { return size_; }
+  uint8_t operator[](size_t i) const { return bytes_[i]; }
+
+ private:
+  std::unique_ptr<uint8_t[]> bytes_;
+  size_t size_;
+};
 
 // The image as PNG scanlines, ready for deflate: each row is its filter-type byte followed by
 // the filtered R, G, B, A bytes, where A = 255 - transparency byte.
-std::vector<uint8_t> FilterPngRows(const TABitmap& bitmap, PngRowFilter filter);
+ByteBuffer FilterPngRows(const TABitmap& bitmap, PngRowFilter filter);
 
 // A whole PNG file (8-bit RGBA, not interlaced: IHDR, IDAT chunks, IEND) around a zlib stream
 // of the scanlines.

@@ -8,6 +8,7 @@
 
 #include "imaging/Errors.h"
 #include "imaging/PngFile.h"
+#include "imaging/PngPixels.h"
 
 namespace {
 
@@ -62,11 +63,10 @@ uint32_t BigEndian32(const uint8_t* p) {
 // file pass whose last chunks are cut off once the image data is complete, and judges the
 // header's values before its checksum.
 void CheckChunks(std::string_view fileBytes) {
-  static constexpr std::string_view kSignature{"\x89PNG\r\n\x1a\n", 8};
-  if (fileBytes.substr(0, kSignature.size()) != kSignature)
+  if (fileBytes.substr(0, kPngSignature.size()) != kPngSignature)
     Fail(SPNG_ESIGNATURE);
   const auto* bytes = reinterpret_cast<const uint8_t*>(fileBytes.data());
-  size_t at = kSignature.size();
+  size_t at = kPngSignature.size();
   for (;;) {
     if (fileBytes.size() - at < 12)
       Fail(SPNG_IO_EOF);
@@ -109,13 +109,6 @@ TABitmap ReadPng(std::string_view fileBytes) {
   // the colours.
   Check(spng_decode_image(ctx, bitmap.Bits(), decodedSize, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS));
 
-  // Red, green, blue, alpha -> blue, green, red, transparency byte.
-  uint8_t* p = bitmap.Bits();
-  for (size_t i = 0; i < decodedSize; i += 4) {
-    const uint8_t red = p[i];
-    p[i] = p[i + 2];
-    p[i + 2] = red;
-    p[i + 3] = static_cast<uint8_t>(255 - p[i + 3]);
-  }
+  ExchangePixelOrder(bitmap.Bits(), bitmap.Bits(), decodedSize / 4);
   return bitmap;
 }

@@ -10,6 +10,7 @@
 #include "imaging/Errors.h"
 #include "imaging/PngEncode.h"
 #include "imaging/PngFile.h"
+#include "imaging/PngPixels.h"
 
 namespace {
 
@@ -17,24 +18,11 @@ constexpr size_t kBytesPerPixel = 4;
 // Image data is split into IDAT chunks of this size; any size up to 2^31 - 1 is valid.
 constexpr size_t kIdatChunkBytes = size_t{1} << 20;
 
-constexpr std::string_view kSignature{"\x89PNG\r\n\x1a\n", 8};
-
 void CheckWritable(const TABitmap& bitmap) {
   if (bitmap.Width() <= 0 || bitmap.Height() <= 0) {
     throw ImageError("An image of " + std::to_string(bitmap.Width()) + " x " +
                      std::to_string(bitmap.Height()) +
                      " pixels cannot be written as PNG: it needs at least one pixel");
-  }
-}
-
-// One row of the bitmap (blue, green, red, transparency) as PNG samples (red, green, blue,
-// alpha).
-void ToRgba(const uint8_t* source, uint8_t* rgba, size_t width) {
-  for (size_t i = 0; i < width * kBytesPerPixel; i += kBytesPerPixel) {
-    rgba[i] = source[i + 2];
-    rgba[i + 1] = source[i + 1];
-    rgba[i + 2] = source[i];
-    rgba[i + 3] = static_cast<uint8_t>(255 - source[i + 3]);
   }
 }
 
@@ -114,12 +102,12 @@ void PutChunk(std::string& out, const char (&type)[5], const uint8_t* data, size
 
 }  // namespace
 
-std::vector<uint8_t> FilterPngRows(const TABitmap& bitmap, PngRowFilter filter) {
+ByteBuffer FilterPngRows(const TABitmap& bitmap, PngRowFilter filter) {
   CheckWritable(bitmap);
   const size_t width = static_cast<size_t>(bitmap.Width());
   const size_t rowBytes = width * kBytesPerPixel;
   const size_t height = static_cast<size_t>(bitmap.Height());
-  std::vector<uint8_t> scanlines(height * (rowBytes + 1));
+  ByteBuffer scanlines(height * (rowBytes + 1));
 
   std::vector<uint8_t> above(rowBytes, 0);
   std::vector<uint8_t> row(rowBytes);
@@ -132,7 +120,7 @@ std::vector<uint8_t> FilterPngRows(const TABitmap& bitmap, PngRowFilter filter) 
 
   uint8_t* out = scanlines.data();
   for (size_t y = 0; y < height; ++y, out += rowBytes + 1) {
-    ToRgba(bitmap.ScanLine(static_cast<int32_t>(y)), row.data(), width);
+    ExchangePixelOrder(bitmap.ScanLine(static_cast<int32_t>(y)), row.data(), width);
     PngRowFilter chosen = filter;
     if (filter == PngRowFilter::Adaptive) {
       uint64_t best = UINT64_MAX;
@@ -157,9 +145,9 @@ std::vector<uint8_t> FilterPngRows(const TABitmap& bitmap, PngRowFilter filter) 
 
 std::string AssemblePng(int32_t width, int32_t height, std::span<const uint8_t> zlibStream) {
   std::string png;
-  png.reserve(kSignature.size() + 25 + zlibStream.size() +
+  png.reserve(kPngSignature.size() + 25 + zlibStream.size() +
               12 * (zlibStream.size() / kIdatChunkBytes + 1) + 12);
-  png.append(kSignature);
+  png.append(kPngSignature);
 
   uint8_t header[13];
   const auto put32 = [](uint8_t* at, uint32_t value) {
@@ -191,20 +179,19 @@ std::string AssemblePng(int32_t width, int32_t height, std::span<const uint8_t> 
 std::string WritePngWith(const TABitmap& bitmap, PngRowFilter filter, int compressionLevel) {
   if (compressionLevel < 0 || compressionLevel > 12)
     throw std::invalid_argument("deflate level " + std::to_string(compressionLevel));
-  const std::vector<uint8_t> scanlines = FilterPngRows(bitmap, filter);
+  const ByteBuffer scanlines = FilterPngRows(bitmap, filter);
 
   const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
       libdeflate_alloc_compressor(compressionLevel));
   if (!compressor)
     throw std::bad_alloc();
-  std::vector<uint8_t> zlibStream(
-      libdeflate_zlib_compress_bound(compressor.get(), scanlines.size()));
+  // Uncleared, so only the pages that the compressed data reaches are ever touched.
+  ByteBuffer zlibStream(libdeflate_zlib_compress_bound(compressor.get(), scanlines.size()));
   const size_t size = libdeflate_zlib_compress(compressor.get(), scanlines.data(), scanlines.size(),
                                                zlibStream.data(), zlibStream.size());
   if (size == 0)  // cannot happen with the bound above
     throw ImageError("PNG image data could not be compressed");
-  zlibStream.resize(size);
-  return AssemblePng(bitmap.Width(), bitmap.Height(), zlibStream);
+  return AssemblePng(bitmap.Width(), bitmap.Height(), {zlibStream.data(), size});
 }
 
 std::string WritePng(const TABitmap& bitmap) {

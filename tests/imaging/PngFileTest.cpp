@@ -182,7 +182,7 @@ TEST(PngWrite, AdaptiveFilterPicksPerRow) {
       bitmap.ScanLine(2)[x * 4 + c] = static_cast<uint8_t>(x * 2);
     }
   }
-  const std::vector<uint8_t> scanlines = FilterPngRows(bitmap, PngRowFilter::Adaptive);
+  const ByteBuffer scanlines = FilterPngRows(bitmap, PngRowFilter::Adaptive);
   EXPECT_EQ(scanlines[1 * (64 * 4 + 1)], 2);  // Up
   EXPECT_EQ(scanlines[2 * (64 * 4 + 1)], 1);  // Sub
 }
