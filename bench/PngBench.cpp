@@ -2,8 +2,8 @@
 // 300 pixels a side. Also weighs the writer's choices (row filter, deflate engine and level)
 // and the two decoder libraries against each other.
 //
-//   png_bench [benchmark flags]         runs the benchmarks
-//   png_bench --write-images DIR        writes the images as DIR/template.png and
+//   quorvane_bench_png [benchmark flags]         runs the benchmarks
+//   quorvane_bench_png --write-images DIR        writes the images as DIR/template.png and
 //                                       DIR/pieces/NNNN.png (for bench/png_pillow.py)
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>

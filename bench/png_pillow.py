@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Pillow doing the work of png_bench's PngDecode and PngEncode benchmarks, for comparison:
-decodes and encodes the 4096 x 4096 template and the 1000 pieces that
-`png_bench --write-images DIR` wrote. Files are read into memory first, as in png_bench.
-Pillow encodes at its defaults (zlib level 6, its own per-row filter choice).
+"""Pillow doing the work of quorvane_bench_png's PngDecode and PngEncode benchmarks, for
+comparison: decodes and encodes the 4096 x 4096 template and the 1000 pieces that
+`quorvane_bench_png --write-images DIR` wrote. Files are read into memory first, as in
+quorvane_bench_png. Pillow encodes at its defaults (zlib level 6, its own per-row filter
+choice). bench/png-vs-pillow.sh runs both.
 
   /usr/bin/python3 bench/png_pillow.py DIR
 """
@@ -18,13 +19,14 @@ from PIL import Image
 
 
 def timed(work, repeats):
-    """Median processor time of work() in milliseconds, and its last result."""
+    """Median and first processor time of work() in milliseconds, and its last result. The
+    first run also pays for the first use of fresh memory, which later runs may reuse."""
     times, result = [], None
     for _ in range(repeats):
         start = time.process_time()
         result = work()
         times.append((time.process_time() - start) * 1000)
-    return statistics.median(times), result
+    return statistics.median(times), times[0], result
 
 
 def decode(blobs):
@@ -57,11 +59,12 @@ def main():
         for path in paths:
             with open(path, "rb") as f:
                 blobs.append(f.read())
-        decode_ms, images = timed(lambda: decode(blobs), 5)
+        decode_ms, decode_first, images = timed(lambda: decode(blobs), 5)
         assert all(image.mode == "RGBA" for image in images)
-        encode_ms, size = timed(lambda: encode(images), 3)
-        print(f"PillowDecode/{name}: {decode_ms:9.1f} ms")
-        print(f"PillowEncode/{name}: {encode_ms:9.1f} ms  file_bytes={size}")
+        encode_ms, encode_first, size = timed(lambda: encode(images), 3)
+        print(f"PillowDecode/{name}: {decode_ms:9.1f} ms (first run {decode_first:.1f} ms)")
+        print(f"PillowEncode/{name}: {encode_ms:9.1f} ms (first run {encode_first:.1f} ms)"
+              f"  file_bytes={size}")
 
 
 if __name__ == "__main__":

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Turns the study results of png_bench into a table: for every image set and row filter, each
-deflate engine and level with its time (processor) and file size against zlib level 6 on the
-same filter (speed-up = zlib time / time; size = bytes / zlib bytes), for the whole writer
-(WriterStudy: filter, deflate, chunks) and for the deflate step alone (DeflateStudy).
+"""Turns the study results of quorvane_bench_png into a table: for every image set and row
+filter, each deflate engine and level with its processor time and file size against zlib level 6
+on the same filter (speed-up = zlib time / time; size = bytes / zlib bytes), for the whole
+writer (WriterStudy: filter, deflate, chunks) and for the deflate step alone (DeflateStudy).
 
-  png_bench --benchmark_filter=Study --benchmark_out_format=json --benchmark_out=study.json
+  quorvane_bench_png --benchmark_filter=Study --benchmark_out_format=json --benchmark_out=study.json
   python3 bench/png_study_table.py study.json
 """
 
