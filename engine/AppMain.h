@@ -41,3 +41,25 @@ void LoadFormat(AppState& state, const std::string& path);
 // line named "$ENDPARAMS", keys upper-cased without their "$", a repeated key keeping its first
 // value, an empty value removing the key. A missing or unreadable file gives FILENAME alone.
 NameValueList ReadFormatHeader(const std::string& appFolder, const std::string& formatName);
+
+// ---- The conversions ------------------------------------------------------------------------
+// Both report through report and send their debug texts through DebugMessage. Per-entry
+// problems become failure lines; errors that end a run early (an unreadable layout, a
+// malformed offset, an unreadable template or skin file, a backup that cannot be made, a
+// template that cannot be written) are thrown, and FinishJob is then not called.
+
+class Report;
+
+// temp>>skin: backs up skinFolder to AppFolder + "__backup" unless BackupDone, then cuts every
+// entry's rectangle out of templateFile into its target file below skinFolder. pixelChoice:
+// the depth of the BMP files written, or 8 to keep the template's.
+void TemplateToSkin(AppState& state, Report& report, const std::string& skinFolder,
+                    const std::string& templateFile, const std::string& formatFile,
+                    PixelFormat pixelChoice);
+
+// skin>>temp: checks every rectangle, then pastes each entry's skin file into a new template
+// (or over the existing templateFile, which is first copied to AppFolder + "__backup.bmp") and
+// writes it. pixelChoice as above.
+void SkinToTemplate(AppState& state, Report& report, const std::string& templateFile,
+                    const std::string& skinFolder, const std::string& formatFile,
+                    PixelFormat pixelChoice);
