@@ -1,0 +1,21 @@
+#include "engine/ConversionSteps.h"
+
+#include "imaging/Errors.h"
+
+EntryName ReadEntryName(const FormatIndex& entries, size_t line) {
+  try {
+    return entries.ReadName(line);
+  } catch (const ConvertError& error) {
+    throw ConvertError("Malformed offset in the layout entry \"" +
+                       std::string(entries.NameText(line)) + "\": " + error.what());
+  }
+}
+
+bool ReadImageFile(AppState& state, const std::string& path, TABitmap& bitmap,
+                   PixelFormat& pixelFormat) {
+  try {
+    return LoadImageFile(state, path, bitmap, pixelFormat);
+  } catch (const ImageError& error) {
+    throw ImageError("Cannot read the image \"" + path + "\": " + error.what());
+  }
+}
