@@ -1,6 +1,6 @@
 #include "cli/Arguments.h"
 
-#include "engine/TextCase.h"
+#include "engine/AppMain.h"
 
 const char* const kUsageText =
     "Usage:\n"
@@ -23,28 +23,6 @@ const char* const kUsageText =
     "Captions and report texts come from quorvane_cap.ini in the current folder, if present.\n"
     "\n"
     "Exit status: 0 done, 1 done with failed entries, 2 aborted or wrong arguments.\n";
-
-namespace {
-
-struct PixelChoiceText {
-  const char* text;
-  PixelFormat value;
-};
-
-// The pixel-format box's items in their order.
-constexpr PixelChoiceText kPixelChoices[] = {
-    {"auto", 8}, {"32bit", 7}, {"24bit", 6}, {"16bit", 5}, {"8bit", 3}, {"4bit", 2}, {"1bit", 1},
-};
-
-}  // namespace
-
-std::optional<PixelFormat> PixelChoiceFromText(const std::string& text) {
-  for (const PixelChoiceText& choice : kPixelChoices) {
-    if (SameText(text, choice.text))
-      return choice.value;
-  }
-  return std::nullopt;
-}
 
 CliArguments ParseArguments(const std::vector<std::string>& args) {
   CliArguments parsed;
@@ -125,7 +103,7 @@ CliArguments ParseArguments(const std::vector<std::string>& args) {
   parsed.format = positional[2];
 
   if (pixelText) {
-    const std::optional<PixelFormat> choice = PixelChoiceFromText(*pixelText);
+    const std::optional<PixelFormat> choice = PixelFormatChoice(std::string_view(*pixelText));
     if (!choice) {
       throw UsageError("unknown pixel format \"" + *pixelText +
                        "\" (auto, 32bit, 24bit, 16bit, 8bit, 4bit or 1bit)");

@@ -14,7 +14,7 @@ struct CliArguments {
   std::string templateFile;
   std::string skinFolder;
   std::string format;           // a format name, or a path ending in ".qvl"
-  PixelFormat pixelChoice = 8;  // 8: keep the format the image was read in
+  PixelFormat pixelChoice = 8;  // 8 (auto): keep the format the image was read in
   std::optional<std::string> appFolder;
 };
 
@@ -27,9 +27,5 @@ class UsageError : public std::runtime_error {
 // args without the program name. Options may stand anywhere, as "--name value" or
 // "--name=value"; "--" ends the options. Throws UsageError.
 CliArguments ParseArguments(const std::vector<std::string>& args);
-
-// The pixel format for one of the pixel-format box's texts (auto, 32bit, 24bit, 16bit, 8bit,
-// 4bit, 1bit; letter case ignored); nothing for any other text.
-std::optional<PixelFormat> PixelChoiceFromText(const std::string& text);
 
 extern const char* const kUsageText;

@@ -10,12 +10,3 @@ EntryName ReadEntryName(const FormatIndex& entries, size_t line) {
                        std::string(entries.NameText(line)) + "\": " + error.what());
   }
 }
-
-bool ReadImageFile(AppState& state, const std::string& path, TABitmap& bitmap,
-                   PixelFormat& pixelFormat) {
-  try {
-    return LoadImageFile(state, path, bitmap, pixelFormat);
-  } catch (const ImageError& error) {
-    throw ImageError("Cannot read the image \"" + path + "\": " + error.what());
-  }
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-// Steps both conversions share, with error texts that say which entry or file failed.
+// Steps both conversions share.
 
 #include <cstddef>
 #include <string>
@@ -11,7 +11,3 @@
 // The target and offset of a layout line. A malformed offset ends the run: the ConvertError
 // thrown then quotes the line's name text.
 EntryName ReadEntryName(const FormatIndex& entries, size_t line);
-
-// LoadImageFile, with a decoding error's message naming the file.
-bool ReadImageFile(AppState& state, const std::string& path, TABitmap& bitmap,
-                   PixelFormat& pixelFormat);

@@ -85,11 +85,11 @@ void SkinToTemplate(AppState& state, Report& report, const std::string& template
                                HasPngExtension(templateFile) ? 0 : 255);
 
   if (Fs::FileExists(templateFile)) {
-    ReadImageFile(state, templateFile, templateBitmap, fmt);
+    LoadImageFile(state, templateFile, templateBitmap, fmt);
   } else {
     fmt = pf32bit;
   }
-  if (pixelChoice != kPixelChoiceAuto)
+  if (pixelChoice != pfAuto)
     fmt = pixelChoice;
   if (templateBitmap.Width() == 0 || templateBitmap.Height() == 0) {
     throw ImageError(
@@ -122,7 +122,7 @@ void SkinToTemplate(AppState& state, Report& report, const std::string& template
         continue;
       }
       PixelFormat ignored = pf32bit;
-      if (!ReadImageFile(state, path, skinBitmap, ignored)) {
+      if (!LoadImageFile(state, path, skinBitmap, ignored)) {
         report.AddFailure(target, CaptionKey::EFUnknown);
         continue;
       }

@@ -35,15 +35,10 @@ void BackUpSkinFolder(const std::string& skinFolder, const std::string& backupFo
 // LoadTemplate, ending the run when the template cannot be read: cutting blocks out of a
 // template other than the one named would write wrong skin files.
 void ReadTemplate(AppState& state, const std::string& templateFile) {
-  bool loaded = false;
-  try {
-    loaded = LoadTemplate(state, templateFile);
-  } catch (const ImageError& error) {
-    throw ImageError("Cannot read the template \"" + templateFile + "\": " + error.what());
-  }
-  if (!loaded)
+  if (!LoadTemplate(state, templateFile)) {
     throw ImageError("Cannot read the template \"" + templateFile +
                      "\": no reader accepts this kind of file.");
+  }
 }
 
 // Makes the folder that the target's file goes into: every missing level from the skin folder
@@ -126,12 +121,12 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
     }
 
     if (ContainsIgnoringCase(writtenFiles, path) && Fs::FileExists(path)) {
-      ReadImageFile(state, path, targetBitmap, saveFormat);
+      LoadImageFile(state, path, targetBitmap, saveFormat);
     } else {
       // A target not yet written in this run starts afresh, even over an older file.
       targetBitmap = TABitmap(1, 1);
     }
-    if (pixelChoice != kPixelChoiceAuto)
+    if (pixelChoice != pfAuto)
       saveFormat = pixelChoice;
 
     DebugMessage("Arrange Image.size");
