@@ -56,7 +56,7 @@ bool EndsWithQvl(const std::string& text) {
 
 // Inputs that the conversions would take in silence but a user on the command line surely
 // means otherwise: a template to cut that is not there, a skin folder to read that is not
-// there, a skin folder to write whose parent is missing. Throws UsageError-like messages.
+// there, a skin folder to write whose parent is missing. The problem's text, or nothing.
 std::string CheckInputs(const CliArguments& args) {
   if (args.command == CliCommand::TempToSkin) {
     if (!Fs::FileExists(args.templateFile))
