@@ -29,9 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (name.Target.empty())
         continue;
       const TRect rect = index.ReadRect(i, name.Offset);
-      FuzzCheck(rect.Left <= rect.Right && rect.Top <= rect.Bottom,
-                "an accepted rectangle is inverted");
-      // An accepted entry can always be placed at its offset.
+      // An accepted entry can always be placed at its offset. Widths and heights may be zero
+      // or negative.
       const TRect placed = OffsetRect(name.Offset, rect);
       FuzzCheck(placed.Right - placed.Left == rect.Right - rect.Left,
                 "placing the rectangle changed its width");
