@@ -23,6 +23,9 @@
 namespace Fs {
 namespace {
 
+// The fault plan a test installed, if any.
+WriteFaults* installedFaults = nullptr;
+
 std::string ErrorText(int error) {
   return std::strerror(error);
 }
@@ -205,9 +208,16 @@ void WriteFile(std::string_view path, std::string_view bytes) {
   if (!out.is_open())
     throw FileCreateError(std::string(path), ErrorText(errno));
 
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const std::optional<size_t> failAfter =
+      installedFaults ? installedFaults->FailAfter(path, bytes.size()) : std::nullopt;
+  const std::string_view written = failAfter ? bytes.substr(0, *failAfter) : bytes;
+  out.write(written.data(), static_cast<std::streamsize>(written.size()));
   out.close();
-  const int writeError = errno;
+  int writeError = errno;
+  if (failAfter) {
+    out.setstate(std::ios::badbit);
+    writeError = ENOSPC;
+  }
   if (!out) {
     std::remove(temporary.c_str());
     throw FileCreateError(std::string(path), ErrorText(writeError));
@@ -223,6 +233,14 @@ void WriteFile(std::string_view path, std::string_view bytes) {
     std::remove(temporary.c_str());
     throw FileCreateError(std::string(path), ErrorText(renameError));
   }
+}
+
+ScopedWriteFaults::ScopedWriteFaults(WriteFaults& faults) {
+  installedFaults = &faults;
+}
+
+ScopedWriteFaults::~ScopedWriteFaults() {
+  installedFaults = nullptr;
 }
 
 }  // namespace Fs

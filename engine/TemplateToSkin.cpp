@@ -74,6 +74,9 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
 
   const FormatIndex entries(state.FormatList);
   std::vector<std::string> writtenFiles;
+  // Targets whose writing failed: their later blocks are not written either, so that such a
+  // file keeps its old content instead of getting the later blocks on a fresh image.
+  std::vector<std::string> failedFiles;
   TABitmap targetBitmap;
   PixelFormat saveFormat = pf32bit;
   int n = 0;
@@ -120,6 +123,10 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
       continue;
     }
 
+    if (ContainsIgnoringCase(failedFiles, path)) {
+      report.AddFailure(target, CaptionKey::EFCreateError);
+      continue;
+    }
     if (ContainsIgnoringCase(writtenFiles, path) && Fs::FileExists(path)) {
       LoadImageFile(state, path, targetBitmap, saveFormat);
     } else {
@@ -150,8 +157,10 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
       SaveImageFile(path, targetBitmap, saveFormat);
       writtenFiles.push_back(path);
     } catch (const FileCreateError&) {
+      failedFiles.push_back(path);
       report.AddFailure(target, CaptionKey::EFCreateError);
     } catch (const std::exception&) {
+      failedFiles.push_back(path);
       report.AddFailure(target, CaptionKey::EFUnknown);
     }
   }
