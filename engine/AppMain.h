@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/NameValueList.h"
@@ -29,3 +30,21 @@ void LoadPlugins(AppState& state);
 
 // The folder of the running executable, with its trailing separator.
 std::string ExecutableFolder();
+
+// ---- Layout files ---------------------------------------------------------------------------
+// A layout named N is the file AppFolder + N + ".qvl".
+
+// Layout files larger than this are refused as unreadable.
+inline constexpr size_t kMaxFormatFileBytes = 64 * 1024 * 1024;
+
+// Replaces state.FormatList with the cleaned lines of the file at path: empty lines and lines
+// beginning with "#", ";", "/" or "$" are dropped, every other line loses its bytes below 32
+// (a line of control characters only stays as an empty line). Sends "Load Format (qvlFile)"
+// first. Throws FileOpenError when the file cannot be read; FormatList then stays as it was.
+void LoadFormat(AppState& state, const std::string& path);
+
+// The header parameters of layout formatName: an empty first line, then FILENAME (formatName +
+// ".qvl" unless a "$FILENAME=" line changes it) and every "$KEY=value" line before the first
+// line named "$ENDPARAMS", keys upper-cased without their "$", a repeated key keeping its first
+// value, an empty value removing the key. A missing or unreadable file gives FILENAME alone.
+NameValueList ReadFormatHeader(const std::string& appFolder, const std::string& formatName);

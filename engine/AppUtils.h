@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/NameValueList.h"
+#include "imaging/Geometry.h"
 
 // ---- Debug channel --------------------------------------------------------------------------
 // The one process-wide sink for short progress texts; the main window shows them in its status
@@ -51,3 +55,75 @@ void LoadCaptions(NameValueList& captionList, const std::string& fileName);
 
 // The value of the first pair whose key matches ignoring case; the empty text when none does.
 std::string Caption(const NameValueList& captionList, std::string_view key);
+
+// ---- Layout parsers -------------------------------------------------------------------------
+// A layout line reads "target=Left,Top,WidthxHeight" or "target,dx,dy=Left,Top,WidthxHeight".
+
+// The one integer syntax of layouts: leading spaces, then either an optional sign and decimal
+// digits within the signed 32-bit range, or one of the prefixes "$", "x", "X", "0x", "0X" and
+// hex digits whose value fits in 32 bits (read as that signed 32-bit bit pattern). Nothing may
+// follow. Throws ConvertError quoting the text: '1 ' is not a valid integer value.
+int32_t ParseInteger(std::string_view text);
+
+struct EntryName {
+  std::string Target;  // path below the skin folder; empty: the line is not an entry
+  TPoint Offset;       // where the block goes inside the target image
+};
+
+// One layout line read as an entry.
+struct FormatEntry {
+  std::string Target;
+  TPoint Offset;
+  TRect Rect;  // the block of the template
+};
+
+// Splits "target" or "target,dx,dy"; a comma in first place does not start an offset.
+// Throws ConvertError when the offset is not exactly two integers.
+EntryName ParseEntryName(std::string_view nameText);
+
+// Converts "Left,Top,WidthxHeight" (lower-case "x") into Left, Top, Left + Width,
+// Top + Height, sending "Get Rect.Left", "Get Rect.Top", "Get Rect.Width" and "Get Rect.Right"
+// on the way. Throws ConvertError for a malformed text and for a right or bottom edge outside
+// the 32-bit range.
+TRect ParseRect(std::string_view text);
+
+// The rectangle of rect's size with its top-left corner at point. Throws ConvertError when an
+// edge leaves the 32-bit range.
+TRect OffsetRect(TPoint point, const TRect& rect);
+
+// Reads the lines of a layout list as entries. Built once per list, it finds in constant time
+// the first line whose name text matches a line's name text ignoring case, whose value is the
+// rectangle of every line of that name. The list must outlive the index, unchanged.
+//
+//   const FormatIndex index(state.FormatList);
+//   for (size_t i = 0; i < index.Count(); ++i) {
+//     const EntryName name = index.ReadName(i);        // ConvertError: malformed offset
+//     if (name.Target.empty()) continue;
+//     const TRect rect = index.ReadRect(i, name.Offset);  // ConvertError: bad rectangle
+//   }
+class FormatIndex {
+ public:
+  explicit FormatIndex(const NameValueList& formatList);
+  explicit FormatIndex(NameValueList&&) = delete;
+
+  size_t Count() const { return list_.Count(); }
+
+  // The text before the line's first "="; empty when it has none.
+  std::string_view NameText(size_t line) const;
+  // The value of the first line whose name text equals this line's, ignoring case; empty
+  // when no line with "=" carries that name text.
+  std::string_view RectText(size_t line) const;
+
+  // ParseEntryName of the line's name text.
+  EntryName ReadName(size_t line) const;
+  // ParseRect of the line's rectangle text. Also throws ConvertError when the rectangle
+  // placed at offset (the block inside the target image) leaves the 32-bit range, so that
+  // a later OffsetRect of the entry cannot fail.
+  TRect ReadRect(size_t line, TPoint offset) const;
+
+ private:
+  static constexpr size_t kNoLine = static_cast<size_t>(-1);
+
+  const NameValueList& list_;
+  std::vector<size_t> rectLine_;  // per line: the line that holds its rectangle, or kNoLine
+};

@@ -32,3 +32,14 @@ bool SameText(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+std::string UpperCaseText(std::string_view text) {
+  std::string upper(text);
+  for (size_t i = 0; i < upper.size(); ++i) {
+    if (IsShiftJisLeadByte(static_cast<unsigned char>(upper[i])))
+      ++i;
+    else
+      upper[i] = AsciiUpper(upper[i]);
+  }
+  return upper;
+}

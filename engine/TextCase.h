@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Compares two Shift_JIS byte strings ignoring the case of the ASCII letters A-Z. The second
@@ -9,3 +10,7 @@ bool SameText(std::string_view a, std::string_view b);
 
 char AsciiLower(char c);
 char AsciiUpper(char c);
+
+// The text with the ASCII letters a-z turned into A-Z; the second byte of a double-byte
+// character stays as it is, so that the result still compares equal under SameText.
+std::string UpperCaseText(std::string_view text);

@@ -1,0 +1,82 @@
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "engine/AppMain.h"
+#include "engine/AppUtils.h"
+#include "engine/Fs.h"
+#include "engine/TextCase.h"
+#include "imaging/Errors.h"
+
+namespace {
+
+bool IsCommentStart(char c) {
+  return c == '#' || c == ';' || c == '/' || c == '$';
+}
+
+bool IsControl(char c) {
+  return static_cast<unsigned char>(c) < 32;
+}
+
+}  // namespace
+
+void LoadFormat(AppState& state, const std::string& path) {
+  DebugMessage("Load Format (qvlFile)");
+  std::vector<std::string> lines =
+      NameValueList::SplitLines(Fs::ReadFile(path, kMaxFormatFileBytes));
+
+  // The kind of a line is decided on it as read, so "\t#x" stays (as "#x").
+  std::vector<std::string> kept;
+  kept.reserve(lines.size());
+  for (std::string& line : lines) {
+    if (line.empty() || IsCommentStart(line.front()))
+      continue;
+    std::erase_if(line, IsControl);
+    kept.push_back(std::move(line));
+  }
+  state.FormatList = NameValueList(std::move(kept));
+}
+
+NameValueList ReadFormatHeader(const std::string& appFolder, const std::string& formatName) {
+  const std::string fileName = formatName + ".qvl";
+  std::vector<std::string> params{"FILENAME=" + fileName};
+
+  std::vector<std::string> lines;
+  try {
+    const std::string path = appFolder + fileName;
+    if (Fs::FileExists(path))
+      lines = NameValueList::SplitLines(Fs::ReadFile(path, kMaxFormatFileBytes));
+  } catch (const FileOpenError&) {
+    // A file that cannot be read leaves the format listed under its file name.
+  }
+
+  // Every earlier line of a name was walked already, so the first value of a repeated key is
+  // the one it got when first seen and later lines of that key change nothing.
+  std::unordered_set<std::string> seenKeys;
+  for (const std::string& line : lines) {
+    std::string_view name;
+    if (!LineName(line, name) || name.empty() || name.front() != '$')
+      continue;
+    std::string key = UpperCaseText(name);
+    if (key == "$ENDPARAMS")
+      break;
+    key.erase(0, 1);
+    if (!seenKeys.insert(key).second)
+      continue;
+
+    const std::string_view value = std::string_view(line).substr(name.size() + 1);
+    if (key == "FILENAME") {
+      // The default FILENAME line is still params' first line: this key is seen once.
+      if (value.empty())
+        params.erase(params.begin());
+      else
+        params.front() = key + "=" + std::string(value);
+    } else if (!value.empty()) {
+      params.push_back(key + "=" + std::string(value));
+    }
+  }
+
+  params.insert(params.begin(), std::string());
+  return NameValueList(std::move(params));
+}
