@@ -6,6 +6,9 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <dlfcn.h>
@@ -28,7 +31,13 @@ std::string WithFolder(const std::string& path) {
 
 PluginLibrary::PluginLibrary(const std::string& path) {
 #ifdef _WIN32
+  // A file that is no valid library must fail quietly, without the system's error box.
+  DWORD previousMode = 0;
+  const bool quiet =
+      ::SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode) != 0;
   handle_ = reinterpret_cast<void*>(::LoadLibraryA(WithFolder(path).c_str()));
+  if (quiet)
+    ::SetThreadErrorMode(previousMode, nullptr);
 #else
   handle_ = ::dlopen(WithFolder(path).c_str(), RTLD_NOW | RTLD_LOCAL);
 #endif

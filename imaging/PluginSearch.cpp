@@ -1,14 +1,18 @@
 #include "imaging/PluginSearch.h"
 
+#include <algorithm>
+
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
 #endif
 #include <windows.h>
 #else
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,11 +113,11 @@ std::string RegisteredFolder() {
 
 #endif
 
+#ifndef _WIN32
 char Fold(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-#ifndef _WIN32
 // Wildcard match, "*" and "?", ignoring ASCII letter case.
 bool Matches(std::string_view pattern, std::string_view name) {
   size_t p = 0, n = 0;

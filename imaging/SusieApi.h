@@ -37,8 +37,10 @@
  *     up to SPI_BLOCK_PREFIX          reserved
  *     from SPI_BLOCK_PREFIX on        the data
  *
- * The handle is the address malloc returned; the host frees it with free(). Plug-ins use
- * SpiAllocBlock / SpiLockBlock / SpiUnlockBlock below, which hide the difference.
+ * The handle is the address malloc returned; the host frees it with free().
+ *
+ * imaging/SusieBlocks.h has the functions that allocate, lock, measure and free blocks on
+ * either platform.
  */
 #ifndef QUORVANE_SUSIE_API_H
 #define QUORVANE_SUSIE_API_H
@@ -46,26 +48,24 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#else
-#include <stdlib.h>
-#include <string.h>
-#endif
-
 #ifdef __cplusplus
 extern "C" {
 #endif
 
+/* The Windows types are spelled out so that this header does not pull in windows.h:
+   SPI_LONG is LONG_PTR (long on 32-bit Windows), SPI_DWORD is ULONG_PTR (DWORD there) and
+   SPI_HANDLE is HLOCAL. */
 #ifdef _WIN32
 #define SPI_CALL __stdcall
 #define SPI_EXPORT __declspec(dllexport)
-typedef LONG_PTR SPI_LONG;   /* long on 32-bit Windows */
-typedef ULONG_PTR SPI_DWORD; /* DWORD on 32-bit Windows */
-typedef HLOCAL SPI_HANDLE;
+#ifdef _WIN64
+typedef long long SPI_LONG;
+typedef unsigned long long SPI_DWORD;
+#else
+typedef long SPI_LONG;
+typedef unsigned long SPI_DWORD;
+#endif
+typedef void* SPI_HANDLE;
 #else
 #define SPI_CALL
 #define SPI_EXPORT __attribute__((visibility("default")))
@@ -138,62 +138,6 @@ int SPI_CALL GetPicture(const char* buf, SPI_LONG len, unsigned int flag, SPI_HA
                         SPI_HANDLE* pHBm, SPI_PROGRESS lpPrgressCallback, SPI_LONG lData);
 int SPI_CALL GetPreview(const char* buf, SPI_LONG len, unsigned int flag, SPI_HANDLE* pHBInfo,
                         SPI_HANDLE* pHBm, SPI_PROGRESS lpPrgressCallback, SPI_LONG lData);
-
-/* ---- Memory blocks ----------------------------------------------------------------------
- * SpiAllocBlock gives a block of size bytes or null. SpiLockBlock gives the data's address
- * (null for a null block), SpiUnlockBlock ends that access. The host takes a returned block's
- * size from SpiBlockSize (on Windows it may exceed the size asked for) and frees it with
- * SpiFreeBlock; a plug-in frees its own blocks with it after an error. */
-
-#ifdef _WIN32
-
-/* The published interface allocates with LocalAlloc; on 32-bit Windows the Global functions
-   act on the same movable blocks. */
-static inline SPI_HANDLE SpiAllocBlock(size_t size) {
-  return LocalAlloc(LMEM_MOVEABLE, size);
-}
-static inline void* SpiLockBlock(SPI_HANDLE block) {
-  return GlobalLock(block);
-}
-static inline void SpiUnlockBlock(SPI_HANDLE block) {
-  GlobalUnlock(block);
-}
-static inline void SpiFreeBlock(SPI_HANDLE block) {
-  GlobalFree(block);
-}
-static inline size_t SpiBlockSize(SPI_HANDLE block) {
-  return GlobalSize(block);
-}
-
-#else
-
-static inline SPI_HANDLE SpiAllocBlock(size_t size) {
-  if (size > (size_t)-1 - SPI_BLOCK_PREFIX)
-    return NULL;
-  unsigned char* block = (unsigned char*)malloc(SPI_BLOCK_PREFIX + size);
-  if (block) {
-    memset(block, 0, SPI_BLOCK_PREFIX);
-    memcpy(block, &size, sizeof size);
-  }
-  return block;
-}
-static inline void* SpiLockBlock(SPI_HANDLE block) {
-  return block ? (unsigned char*)block + SPI_BLOCK_PREFIX : NULL;
-}
-static inline void SpiUnlockBlock(SPI_HANDLE block) {
-  (void)block;
-}
-static inline void SpiFreeBlock(SPI_HANDLE block) {
-  free(block);
-}
-static inline size_t SpiBlockSize(SPI_HANDLE block) {
-  size_t size = 0;
-  if (block)
-    memcpy(&size, block, sizeof size);
-  return size;
-}
-
-#endif
 
 #ifdef __cplusplus
 }

@@ -7,6 +7,7 @@
 #include "imaging/BmpFile.h"
 #include "imaging/Errors.h"
 #include "imaging/PluginSearch.h"
+#include "imaging/SusieBlocks.h"
 
 namespace {
 

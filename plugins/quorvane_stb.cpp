@@ -14,7 +14,7 @@
 
 #include <stb_image.h>
 
-#include "imaging/SusieApi.h"
+#include "imaging/SusieBlocks.h"
 
 namespace {
 

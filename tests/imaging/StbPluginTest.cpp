@@ -10,13 +10,14 @@
 #include <string>
 
 #include "imaging/PluginSearch.h"
+#include "imaging/SusieBlocks.h"
 #include "imaging/TSPlug.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(QUORVANE_FIXTURES_DIR) + name, std::ios::binary);
+  std::ifstream in(std::string(QUORVANE_FIXTURES_DIR) + "/" + name, std::ios::binary);
   EXPECT_TRUE(in) << name;
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

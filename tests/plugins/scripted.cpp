@@ -9,10 +9,11 @@
 //   w  width, y height, g both far larger than the pixel block holds
 //   z  success without blocks       i  no header block   q  no pixel block   e  empty pixels
 // Pixel (x, y) of the image, counted from the top, is blue 'A' + TAG, green x, red y, fourth
-// byte 7. Build options: TAG, API_VERSION, PATTERN, FORMAT, NO_PLUGIN_INFO, NO_GET_PICTURE.
+// byte 7. Build options: TAG, ANSWER_VERSION, ANSWER_PATTERN, ANSWER_FORMAT, NO_PLUGIN_INFO,
+// NO_GET_PICTURE.
 #include <cstring>
 
-#include "imaging/SusieApi.h"
+#include "imaging/SusieBlocks.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ SPI_EXPORT int QvTestCalls() {
 
 #ifndef NO_PLUGIN_INFO
 SPI_EXPORT int SPI_CALL GetPluginInfo(int infono, char* buf, int buflen) {
-  const char* answers[] = {API_VERSION, "scripted test plug-in", PATTERN, FORMAT};
+  const char* answers[] = {ANSWER_VERSION, "scripted test plug-in", ANSWER_PATTERN, ANSWER_FORMAT};
   if (infono < 0 || infono > 3)
     return 0;
   std::strncpy(buf, answers[infono], buflen);
