@@ -48,6 +48,9 @@ class TSusiePlugIn {
   virtual ~TSusiePlugIn() { FreePlugins(); }
   TSusiePlugIn(const TSusiePlugIn&) = delete;
   TSusiePlugIn& operator=(const TSusiePlugIn&) = delete;
+  // A host moves with its plug-ins (it is handed to plug-ins only during a call).
+  TSusiePlugIn(TSusiePlugIn&&) = default;
+  TSusiePlugIn& operator=(TSusiePlugIn&&) = default;
 
   // Load the registered plug-ins when the owner's set-up is done (see Loaded).
   bool AutoSusie = false;

@@ -327,6 +327,18 @@ TEST_F(DecodeTest, ProgressReachesOnWorkingWithTheHost) {
   ExpectScriptedPicture(bitmap, 'A');
 }
 
+TEST_F(DecodeTest, AMovedHostKeepsItsPluginsAndReportsItselfAsSender) {
+  TSusiePlugIn moved = std::move(host_);
+  ASSERT_EQ(moved.PlugCount(), 2);
+  TSusiePlugIn* sender = nullptr;
+  moved.OnWorking = [&](TSusiePlugIn& host, int, int) { sender = &host; };
+  dir_.Write("image.dat", Script('p', 'o'));
+  TABitmap bitmap;
+  ASSERT_TRUE(moved.LoadPicture(dir_ / "image.dat", bitmap));
+  ExpectScriptedPicture(bitmap, 'A');
+  EXPECT_EQ(sender, &moved);
+}
+
 TEST_F(DecodeTest, AnErrorFromOnWorkingStopsThePluginAndReachesTheCaller) {
   host_.OnWorking = [](TSusiePlugIn&, int, int) { throw std::runtime_error("cancelled"); };
   TABitmap bitmap = Untouched();
