@@ -99,7 +99,8 @@ TABitmap ReadPng(std::string_view fileBytes) {
   spng_ihdr header;
   Check(spng_get_ihdr(ctx, &header));
   // Refuses a size beyond the bitmap's limits before anything large is allocated.
-  TABitmap bitmap(static_cast<int32_t>(header.width), static_cast<int32_t>(header.height));
+  TABitmap bitmap = TABitmap::ForOverwrite(static_cast<int32_t>(header.width),
+                                           static_cast<int32_t>(header.height));
 
   size_t decodedSize = 0;
   Check(spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &decodedSize));
