@@ -4,9 +4,12 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "imaging/Errors.h"
+#include "imaging/PngFastRead.h"
 #include "imaging/PngFile.h"
 #include "imaging/PngPixels.h"
 
@@ -94,6 +97,8 @@ TABitmap ReadPng(std::string_view fileBytes) {
   // A damaged ancillary chunk means a damaged file, too.
   Check(spng_set_crc_action(ctx, SPNG_CRC_ERROR, SPNG_CRC_ERROR));
   CheckChunks(fileBytes);
+  if (std::optional<TABitmap> plain = ReadPlainPng(fileBytes))
+    return std::move(*plain);
   Check(spng_set_png_buffer(ctx, fileBytes.data(), fileBytes.size()));
 
   spng_ihdr header;
