@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imaging/Geometry.h"
+#include "imaging/PixelMemory.h"
 #include "imaging/SystemColors.h"
 
 // Bitmap layouts by number: 0 screen, 1/2/3 palette (1, 4, 8 bits), 4 (5-5-5), 5 (5-6-5),
@@ -13,8 +14,8 @@
 using PixelFormat = uint8_t;
 constexpr PixelFormat pf32bit = 7;
 
-// An allocator whose new elements are left uninitialised, so that a pixel buffer is written
-// once (by the fill or the decoder) rather than zeroed first.
+// The allocator of pixel buffers: from PixelMemory, and new elements are left uninitialised,
+// so that a buffer is written once (by the fill or the decoder) rather than zeroed first.
 template <typename T>
 struct DefaultInitAllocator : std::allocator<T> {
   template <typename U>
@@ -24,6 +25,8 @@ struct DefaultInitAllocator : std::allocator<T> {
   DefaultInitAllocator() = default;
   template <typename U>
   DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+  T* allocate(size_t n) { return static_cast<T*>(AllocatePixelMemory(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { FreePixelMemory(p, n * sizeof(T)); }
   template <typename U>
   void construct(U* p) noexcept {
     ::new (static_cast<void*>(p)) U;

@@ -9,6 +9,10 @@
 #include <new>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "imaging/PngEncode.h"
 #include "imaging/PngPixels.h"
 
@@ -32,10 +36,74 @@ inline uint8_t Paeth(int a, int b, int c) {
   return static_cast<uint8_t>(pb <= pc ? b : c);
 }
 
+#ifdef __SSE2__
+// Sub, Average and Paeth for 4-byte pixels, one pixel at a time in 16-bit lanes: each pixel
+// depends on the one before it, so the gain is doing its four bytes at once without branches.
+__m128i LoadPixel(const uint8_t* p) {
+  int32_t v;
+  std::memcpy(&v, p, 4);
+  return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), _mm_setzero_si128());
+}
+void StorePixel(uint8_t* p, __m128i wide) {
+  const int32_t v = _mm_cvtsi128_si32(_mm_packus_epi16(wide, wide));
+  std::memcpy(p, &v, 4);
+}
+__m128i Abs16(__m128i x) {
+  return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x));
+}
+__m128i Select(__m128i mask, __m128i yes, __m128i no) {
+  return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+bool Unfilter4Wide(uint8_t type, uint8_t* row, const uint8_t* above, size_t n) {
+  const __m128i lowBytes = _mm_set1_epi16(0xFF);
+  __m128i a = _mm_setzero_si128();
+  __m128i c = _mm_setzero_si128();
+  switch (type) {
+    case 1:
+      for (size_t i = 0; i < n; i += 4) {
+        a = _mm_and_si128(_mm_add_epi16(LoadPixel(row + i), a), lowBytes);
+        StorePixel(row + i, a);
+      }
+      return true;
+    case 3:
+      for (size_t i = 0; i < n; i += 4) {
+        const __m128i b = LoadPixel(above + i);
+        const __m128i average = _mm_srli_epi16(_mm_add_epi16(a, b), 1);
+        a = _mm_and_si128(_mm_add_epi16(LoadPixel(row + i), average), lowBytes);
+        StorePixel(row + i, a);
+      }
+      return true;
+    case 4:
+      for (size_t i = 0; i < n; i += 4) {
+        const __m128i b = LoadPixel(above + i);
+        __m128i pa = _mm_sub_epi16(b, c);  // estimate - a
+        __m128i pb = _mm_sub_epi16(a, c);  // estimate - b
+        __m128i pc = Abs16(_mm_add_epi16(pa, pb));
+        pa = Abs16(pa);
+        pb = Abs16(pb);
+        const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+        __m128i predictor = Select(_mm_cmpeq_epi16(smallest, pb), b, c);
+        predictor = Select(_mm_cmpeq_epi16(smallest, pa), a, predictor);
+        a = _mm_and_si128(_mm_add_epi16(LoadPixel(row + i), predictor), lowBytes);
+        StorePixel(row + i, a);
+        c = b;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+#endif
+
 // Reverses one row's filter in place; above is the previous unfiltered row (zeros for the
 // first). False for a filter type that does not exist.
 template <size_t Bpp>
 bool Unfilter(uint8_t type, uint8_t* row, const uint8_t* above, size_t n) {
+#ifdef __SSE2__
+  if (Bpp == 4 && (type == 1 || type == 3 || type == 4))
+    return Unfilter4Wide(type, row, above, n);
+#endif
   switch (type) {
     case 0:
       return true;
