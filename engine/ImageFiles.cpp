@@ -85,11 +85,14 @@ bool SaveImageFile(const std::string& fileName, const TABitmap& bitmap, PixelFor
   return true;
 }
 
-void LoadTemplate(AppState& state, const std::string& path) {
+bool LoadTemplate(AppState& state, const std::string& path) {
   DebugMessage("Load Template Image...");
   PixelFormat pixelFormat = 0;
-  if (LoadImageFile(state, path, state.WorkBitmap, pixelFormat) && state.ShowThumbnail)
+  if (!LoadImageFile(state, path, state.WorkBitmap, pixelFormat))
+    return false;
+  if (state.ShowThumbnail)
     state.ShowThumbnail();
+  return true;
 }
 
 std::optional<PixelFormat> PixelFormatChoice(int itemIndex) {
