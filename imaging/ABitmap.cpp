@@ -149,8 +149,8 @@ void TABitmap::BlendRectColor(int32_t x, int32_t y, int32_t width, int32_t heigh
 
 void TABitmap::BlendRectQuad(int32_t x, int32_t y, int32_t width, int32_t height, TColor color,
                              uint8_t opacity) {
-  if (!HasPixels())
-    return;
+  if (!HasPixels() || opacity == 0)
+    return;  // at opacity 0 every byte keeps its value
   const SplitColorBytes c = SplitColor(color);
   const uint16_t a = opacity;
   const uint16_t w = static_cast<uint16_t>(256 - a);
