@@ -112,8 +112,19 @@ std::string NativePath(std::string_view path) {
   if (mapped.empty() || PathExists(mapped))
     return mapped;
 
+  // Components of the longest leading part that exists as given resolve to themselves, so the
+  // walk below starts after it: usually only the last name is missing (a file to be created).
   std::string resolved = mapped.front() == '/' ? "/" : "";
   size_t pos = 0;
+  for (size_t slash = mapped.find_last_of('/'); slash != std::string::npos && slash > 0;
+       slash = mapped.find_last_of('/', slash - 1)) {
+    const std::string prefix = mapped.substr(0, slash);
+    if (PathExists(prefix)) {
+      resolved = prefix;
+      pos = slash + 1;
+      break;
+    }
+  }
   while (pos < mapped.size()) {
     const size_t start = pos;
     const size_t end = std::min(mapped.find('/', start), mapped.size());

@@ -301,7 +301,7 @@ TABitmap DecodeUncompressed(const DibLayout& d, const Palette& palette, std::str
          std::to_string(needed) + " bytes)");
 
   const RowDecoder decoder(d, palette);
-  TABitmap bitmap(d.width, d.height);
+  TABitmap bitmap = TABitmap::ForOverwrite(d.width, d.height);  // every row is decoded
   if (!bitmap.HasPixels())
     return bitmap;
   const auto* src = reinterpret_cast<const uint8_t*>(pixels.data());
