@@ -198,6 +198,10 @@ std::string ReadFile(std::string_view path, size_t maxBytes) {
 }
 
 void WriteFile(std::string_view path, std::string_view bytes) {
+  WriteFilePieces(path, std::span<const std::string_view>(&bytes, 1));
+}
+
+void WriteFilePieces(std::string_view path, std::span<const std::string_view> pieces) {
   const std::string target = NativePath(path);
   std::random_device random;
   std::string temporary;
@@ -216,7 +220,8 @@ void WriteFile(std::string_view path, std::string_view bytes) {
   if (!out.is_open())
     throw FileCreateError(std::string(path), ErrorText(errno));
 
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  for (const std::string_view bytes : pieces)
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   const int writeError = errno;
   if (!out) {
