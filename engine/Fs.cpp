@@ -23,6 +23,9 @@
 namespace Fs {
 namespace {
 
+// The fault plan a test installed, if any.
+WriteFaults* installedFaults = nullptr;
+
 std::string ErrorText(int error) {
   return std::strerror(error);
 }
@@ -98,10 +101,13 @@ std::string ExePath() {
 #else
 
 std::string NativePath(std::string_view path) {
+  // The second byte of a double-byte character such as \x83\x5C stays: it is no separator.
   std::string mapped(path);
-  for (char& c : mapped) {
-    if (c == '\\')
-      c = '/';
+  for (size_t i = 0; i < mapped.size(); ++i) {
+    if (IsDoubleByteAt(mapped, i))
+      ++i;
+    else if (mapped[i] == '\\')
+      mapped[i] = '/';
   }
   if (mapped.empty() || PathExists(mapped))
     return mapped;
@@ -220,10 +226,23 @@ void WriteFilePieces(std::string_view path, std::span<const std::string_view> pi
   if (!out.is_open())
     throw FileCreateError(std::string(path), ErrorText(errno));
 
+  size_t total = 0;
   for (const std::string_view bytes : pieces)
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    total += bytes.size();
+  const std::optional<size_t> failAfter =
+      installedFaults ? installedFaults->FailAfter(path, total) : std::nullopt;
+  size_t budget = failAfter ? *failAfter : total;
+  for (const std::string_view bytes : pieces) {
+    const std::string_view written = bytes.substr(0, std::min(bytes.size(), budget));
+    out.write(written.data(), static_cast<std::streamsize>(written.size()));
+    budget -= written.size();
+  }
   out.close();
-  const int writeError = errno;
+  int writeError = errno;
+  if (failAfter) {
+    out.setstate(std::ios::badbit);
+    writeError = ENOSPC;
+  }
   if (!out) {
     std::remove(temporary.c_str());
     throw FileCreateError(std::string(path), ErrorText(writeError));
@@ -239,6 +258,14 @@ void WriteFilePieces(std::string_view path, std::span<const std::string_view> pi
     std::remove(temporary.c_str());
     throw FileCreateError(std::string(path), ErrorText(renameError));
   }
+}
+
+ScopedWriteFaults::ScopedWriteFaults(WriteFaults& faults) {
+  installedFaults = &faults;
+}
+
+ScopedWriteFaults::~ScopedWriteFaults() {
+  installedFaults = nullptr;
 }
 
 }  // namespace Fs

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/Fs.h"
+#include "engine/TextCase.h"
 
 namespace fs = std::filesystem;
 
@@ -17,19 +18,16 @@ bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
 
-// The components of a relative path. On POSIX every "\" and "/" byte separates, as NativePath
-// maps them; on Windows the second byte of a double-byte character is never a separator.
+// The components of a relative path, split at "\" and "/" as NativePath maps them; the second
+// byte of a double-byte character is never a separator.
 std::vector<std::string_view> Components(std::string_view path) {
   std::vector<std::string_view> parts;
   size_t start = 0;
   for (size_t i = 0; i <= path.size(); ++i) {
-#ifdef _WIN32
-    const unsigned char c = i < path.size() ? static_cast<unsigned char>(path[i]) : 0;
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+    if (IsDoubleByteAt(path, i)) {
       ++i;
       continue;
     }
-#endif
     if (i == path.size() || IsSeparator(path[i])) {
       if (i > start)
         parts.push_back(path.substr(start, i - start));

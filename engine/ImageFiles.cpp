@@ -11,10 +11,6 @@
 
 namespace {
 
-bool IsLeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 // Runs decode, naming the file in any ImageError it raises.
 template <typename Decode>
 auto NamingFile(const std::string& fileName, Decode&& decode) {
@@ -31,7 +27,7 @@ std::string ImageFileExtension(std::string_view fileName) {
   size_t dot = std::string_view::npos;
   for (size_t i = 0; i < fileName.size(); ++i) {
     const char c = fileName[i];
-    if (IsLeadByte(static_cast<unsigned char>(c))) {
+    if (IsDoubleByteAt(fileName, i)) {
       ++i;  // the second byte may look like "\" or a letter
     } else if (c == '\\' || c == '/') {
       dot = std::string_view::npos;
@@ -43,7 +39,7 @@ std::string ImageFileExtension(std::string_view fileName) {
     return {};
   std::string extension(fileName.substr(dot));
   for (size_t i = 0; i < extension.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(extension[i])))
+    if (IsDoubleByteAt(extension, i))
       ++i;
     else
       extension[i] = AsciiLower(extension[i]);
@@ -51,7 +47,7 @@ std::string ImageFileExtension(std::string_view fileName) {
   return extension;
 }
 
-bool LoadImageFile([[maybe_unused]] AppState& state, const std::string& fileName, TABitmap& bitmap,
+bool LoadImageFile(AppState& state, const std::string& fileName, TABitmap& bitmap,
                    PixelFormat& pixelFormat) {
   if (!Fs::FileExists(fileName)) {
     DebugMessage("Not found " + fileName);
@@ -63,8 +59,8 @@ bool LoadImageFile([[maybe_unused]] AppState& state, const std::string& fileName
     const std::string bytes = Fs::ReadFile(fileName, kMaxImageFileBytes);
     image =
         NamingFile(fileName, [&] { return extension == ".png" ? ReadPng(bytes) : ReadBmp(bytes); });
-  } else {
-    return false;  // the decoder plug-ins' host reads every other extension
+  } else if (!state.SusiePlugIn1.LoadPicture(Fs::NativePath(fileName), image)) {
+    return false;  // no plug-in accepts the file
   }
   // Only size and pixels are replaced.
   image.SetBrushColor(bitmap.BrushColor());

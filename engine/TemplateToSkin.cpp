@@ -15,8 +15,8 @@
 
 namespace {
 
-// The paths saved so far in this run, looked up without regard to case.
-class WrittenFiles {
+// A set of paths, looked up without regard to case.
+class PathSet {
  public:
   void Add(const std::string& path) { keys_.insert(UpperCaseText(path)); }
   bool Contains(const std::string& path) const { return keys_.count(UpperCaseText(path)) != 0; }
@@ -87,7 +87,10 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
                   static_cast<int>(lineCount));
 
   const FormatIndex entries(state.FormatList);
-  WrittenFiles writtenFiles;
+  PathSet writtenFiles;
+  // Targets whose writing failed: their later blocks are not written either, so that such a
+  // file keeps its old content instead of getting the later blocks on a fresh image.
+  PathSet failedFiles;
   // The path whose file holds exactly targetBitmap's pixels: the one the last entry saved.
   std::string savedAsTarget;
   TABitmap targetBitmap;
@@ -137,6 +140,10 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
       continue;
     }
 
+    if (failedFiles.Contains(path)) {
+      report.AddFailure(target, CaptionKey::EFCreateError);
+      continue;
+    }
     const bool continuesSavedTarget = !savedAsTarget.empty() && savedAsTarget == path;
     savedAsTarget.clear();
     if (writtenFiles.Contains(path) && Fs::FileExists(path)) {
@@ -175,8 +182,10 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
         savedAsTarget = path;
       writtenFiles.Add(path);
     } catch (const FileCreateError&) {
+      failedFiles.Add(path);
       report.AddFailure(target, CaptionKey::EFCreateError);
     } catch (const std::exception&) {
+      failedFiles.Add(path);
       report.AddFailure(target, CaptionKey::EFUnknown);
     }
   }

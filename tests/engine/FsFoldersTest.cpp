@@ -120,7 +120,7 @@ TEST(FsFoldersTest, IsContainedPathRefusesWhatCouldReachOutsideTheBase) {
       {"c:\\a.bmp", false},
       {"c:a.bmp", false},
       {"a.bmp:stream", false},
-      {"\x95\x5C..\\a.bmp", false},  // its second byte splits the path on POSIX
+      {"\x95\x5C..\\a.bmp", false},  // split at every "\" byte, the strictest reading
   };
   for (const Case& c : cases)
     EXPECT_EQ(Fs::IsContainedPath(c.path), c.contained) << c.path;

@@ -254,14 +254,17 @@ TEST_F(TemplateToSkinTest, TargetsThatLeaveTheSkinFolderBecomeFailureLines) {
   EXPECT_EQ(std::distance(fs::directory_iterator(Skin()), {}), 1);
 }
 
-TEST_F(TemplateToSkinTest, AFileThatCannotBeWrittenFailsAndItsNextEntryStartsAfresh) {
+TEST_F(TemplateToSkinTest, AFileThatCannotBeWrittenFailsWithItsLaterBlocksAndTheNextFileGoesOn) {
   fs::create_directories(Skin() + "/a.bmp");  // a folder in the file's place
   dir_.Write("skin/b.bmp/keep", "");
   Run("a.bmp=0,0,4x4\nb.bmp=0,0,4x4\nb.bmp,4,0=8,0,4x4\nc.bmp=0,0,2x2\n");
   EXPECT_EQ(report_.Failures(),
             (std::vector<std::pair<std::string, std::string>>{
                 {"a.bmp", kCreateError}, {"b.bmp", kCreateError}, {"b.bmp", kCreateError}}));
-  EXPECT_EQ(report_.Previews().at(2).Width(), 8);  // the second b.bmp entry: 1 x 1 start, grown
+  // The second b.bmp entry is not drawn: written alone it would replace the file with a
+  // fresh image holding only its own block.
+  ASSERT_EQ(report_.Previews().size(), 3u);
+  EXPECT_EQ(report_.Previews().at(2).Width(), 2);  // c.bmp
   EXPECT_TRUE(fs::is_regular_file(Skin() + "/c.bmp"));
   EXPECT_EQ(report_.Calls("FinishJob"), Lines{"FinishJob(4)"});
 }
