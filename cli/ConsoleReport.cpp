@@ -79,10 +79,18 @@ void ConsoleReport::DrawProgress() {
     return;
   const int position = std::clamp(position_, 0, std::max(total_, 0));
   const int filled = total_ > 0 ? position * kBarWidth / total_ : 0;
-  std::string bar = "\r\x1b[K[" + std::string(filled, '#') + std::string(kBarWidth - filled, '.') +
-                    "] " + std::to_string(position) + "/" + std::to_string(total_);
-  if (!message_.empty())
-    bar += " " + FitToWidth(ToTerminalText(message_), kMessageWidth);
+  // Appended piece by piece: GCC 12 warns (-Wrestrict) about a chain of operator+ here.
+  std::string bar = "\r\x1b[K[";
+  bar.append(static_cast<size_t>(filled), '#');
+  bar.append(static_cast<size_t>(kBarWidth - filled), '.');
+  bar += "] ";
+  bar += std::to_string(position);
+  bar += '/';
+  bar += std::to_string(total_);
+  if (!message_.empty()) {
+    bar += ' ';
+    bar += FitToWidth(ToTerminalText(message_), kMessageWidth);
+  }
   std::fputs(bar.c_str(), progress_);
   std::fflush(progress_);
   barShown_ = true;
