@@ -116,10 +116,12 @@ class Report;
 
 // temp>>skin: backs up skinFolder to AppFolder + "__backup" unless BackupDone, then cuts every
 // entry's rectangle out of templateFile into its target file below skinFolder. pixelChoice:
-// the depth of the BMP files written, or 8 to keep the template's.
+// the depth of the BMP files written, or 8 to keep the template's. saveWorkers: the threads
+// that encode and write the files while the next entries are cut (0: as many as suit the
+// processor); the report calls and files are the same whatever the number.
 void TemplateToSkin(AppState& state, Report& report, const std::string& skinFolder,
                     const std::string& templateFile, const std::string& formatFile,
-                    PixelFormat pixelChoice);
+                    PixelFormat pixelChoice, size_t saveWorkers = 0);
 
 // skin>>temp: checks every rectangle, then pastes each entry's skin file into a new template
 // (or over the existing templateFile, which is first copied to AppFolder + "__backup.bmp") and

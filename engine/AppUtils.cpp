@@ -31,3 +31,7 @@ void DebugMessage(std::string_view text) {
   if (Channel().enabled)
     Channel().callback(text);
 }
+
+DebugCallback DebugTarget() {
+  return Channel().enabled ? Channel().callback : DebugCallback();
+}

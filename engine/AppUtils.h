@@ -21,6 +21,9 @@ void SetDebugTarget(DebugCallback callback);
 // Disables the channel again, for a target that is going away and for tests.
 void ClearDebugTarget();
 void DebugMessage(std::string_view text);
+// The callback texts go to now; empty while the channel is disabled. With SetDebugTarget it
+// lets a caller route the texts through itself for a while and then restore the target.
+DebugCallback DebugTarget();
 
 // ---- Caption table --------------------------------------------------------------------------
 

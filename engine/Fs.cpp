@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -23,8 +24,15 @@
 namespace Fs {
 namespace {
 
-// The fault plan a test installed, if any.
+// The fault plan a test installed, if any. Files may be written on several threads at once:
+// the plan is asked under the lock, one write at a time.
+std::mutex faultsMutex;
 WriteFaults* installedFaults = nullptr;
+
+std::optional<size_t> PlannedFault(std::string_view path, size_t size) {
+  const std::lock_guard lock(faultsMutex);
+  return installedFaults ? installedFaults->FailAfter(path, size) : std::nullopt;
+}
 
 std::string ErrorText(int error) {
   return std::strerror(error);
@@ -229,8 +237,7 @@ void WriteFilePieces(std::string_view path, std::span<const std::string_view> pi
   size_t total = 0;
   for (const std::string_view bytes : pieces)
     total += bytes.size();
-  const std::optional<size_t> failAfter =
-      installedFaults ? installedFaults->FailAfter(path, total) : std::nullopt;
+  const std::optional<size_t> failAfter = PlannedFault(path, total);
   size_t budget = failAfter ? *failAfter : total;
   for (const std::string_view bytes : pieces) {
     const std::string_view written = bytes.substr(0, std::min(bytes.size(), budget));
@@ -261,10 +268,12 @@ void WriteFilePieces(std::string_view path, std::span<const std::string_view> pi
 }
 
 ScopedWriteFaults::ScopedWriteFaults(WriteFaults& faults) {
+  const std::lock_guard lock(faultsMutex);
   installedFaults = &faults;
 }
 
 ScopedWriteFaults::~ScopedWriteFaults() {
+  const std::lock_guard lock(faultsMutex);
   installedFaults = nullptr;
 }
 

@@ -96,7 +96,8 @@ class WriteFaults {
   virtual std::optional<size_t> FailAfter(std::string_view path, size_t size) = 0;
 };
 
-// Installs faults for its lifetime; one at a time, from the thread that writes.
+// Installs faults for its lifetime, one plan at a time. The plan is asked from whichever
+// thread writes, never from two at once.
 class ScopedWriteFaults {
  public:
   explicit ScopedWriteFaults(WriteFaults& faults);

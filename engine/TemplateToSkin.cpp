@@ -1,6 +1,8 @@
 // temp>>skin: cuts the template into the files of a skin folder, entry by entry.
 
 #include <algorithm>
+#include <exception>
+#include <memory>
 #include <string>
 #include <unordered_set>
 
@@ -10,6 +12,7 @@
 #include "engine/Fs.h"
 #include "engine/PathText.h"
 #include "engine/Report.h"
+#include "engine/SaveQueue.h"
 #include "engine/TextCase.h"
 #include "imaging/Errors.h"
 
@@ -32,6 +35,22 @@ bool SavedLosslessly(const std::string& path, PixelFormat saveFormat) {
   const std::string extension = ImageFileExtension(path);
   return extension == ".png" ||
          (extension == ".bmp" && (saveFormat == pf32bit || saveFormat == 0 || saveFormat == 8));
+}
+
+// Whether SaveImageFile writes a file of this name.
+bool IsSavedKind(const std::string& path) {
+  const std::string extension = ImageFileExtension(path);
+  return extension == ".png" || extension == ".bmp";
+}
+
+// The same text for every path that may name the same file: the file name without letter
+// case and without the trailing dots and spaces that Windows ignores. Saves of one key are
+// done one after the other.
+std::string SameFileKey(const std::string& path) {
+  std::string key = UpperCaseText(FileNamePart(path));
+  while (!key.empty() && (key.back() == '.' || key.back() == ' '))
+    key.pop_back();
+  return key;
 }
 
 // Copies the skin folder to AppFolder + "__backup", replacing the previous backup. A backup
@@ -78,7 +97,7 @@ void GrowToFit(TABitmap& bitmap, const TPoint& offset, int64_t w, int64_t h) {
 
 void TemplateToSkin(AppState& state, Report& report, const std::string& skinFolder,
                     const std::string& templateFile, const std::string& formatFile,
-                    PixelFormat pixelChoice) {
+                    PixelFormat pixelChoice, size_t saveWorkers) {
   DebugMessage("Reload Format");
   LoadFormat(state, formatFile);
   DebugMessage("Set Form2");
@@ -91,9 +110,12 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
   // Targets whose writing failed: their later blocks are not written either, so that such a
   // file keeps its old content instead of getting the later blocks on a fresh image.
   PathSet failedFiles;
-  // The path whose file holds exactly targetBitmap's pixels: the one the last entry saved.
+  // The path whose file holds exactly the target's pixels: the one the last entry saved. Set
+  // when the save is queued, taken back when it fails.
   std::string savedAsTarget;
-  TABitmap targetBitmap;
+  // The target image being built. A saved one may still be read by the save and the preview,
+  // so it is never changed again: the next block goes onto a copy.
+  auto target = std::make_shared<TABitmap>();
   PixelFormat saveFormat = pf32bit;
   int n = 0;
 
@@ -101,7 +123,7 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
     DebugMessage("Load TemplateBMP");
     ReadTemplate(state, templateFile);
     DebugMessage("Set Palette1");
-    // targetBitmap would be a copy of the template here, but every target starts from a fresh
+    // The target would be a copy of the template here, but every target starts from a fresh
     // 1 x 1 image or from its own file, so the copy is never seen.
   } else {
     state.WorkBitmap.SetWidth(1);
@@ -116,78 +138,119 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
     report.SetMessage("");
   }
 
-  for (size_t i = 0; i < lineCount; ++i) {
-    report.SetProgress(static_cast<int>(i));
-    DebugMessage("Get ImageName");
-    const EntryName name = ReadEntryName(entries, i);
-    const std::string& target = name.Target;
-    const TPoint offset = name.Offset;
-    if (target.empty())
-      continue;
-    report.SetMessage(target);
-    ++n;
-    const std::string path = skinFolder + "\\" + target;
+  // Files are encoded and written while the next entries are cut; the report sees every call
+  // in the order of a run that saves each file in turn.
+  SaveQueue saves(report, saveWorkers != 0 ? saveWorkers : SaveQueue::DefaultWorkers());
+  try {
+    for (size_t i = 0; i < lineCount; ++i) {
+      saves.HandOnReady();
+      saves.SetProgress(static_cast<int>(i));
+      DebugMessage("Get ImageName");
+      const EntryName name = ReadEntryName(entries, i);
+      const std::string& targetName = name.Target;
+      const TPoint offset = name.Offset;
+      if (targetName.empty())
+        continue;
+      saves.SetMessage(targetName);
+      ++n;
+      const std::string path = skinFolder + "\\" + targetName;
 
-    TRect rect;
-    try {
-      rect = entries.ReadRect(i, offset);
-    } catch (const std::exception&) {
-      report.AddFailure(target, CaptionKey::EFBadRectangle);
-      continue;
-    }
-    if (!Fs::IsContainedPath(target)) {
-      report.AddFailure(target, CaptionKey::EFCreateError);
-      continue;
-    }
-
-    if (failedFiles.Contains(path)) {
-      report.AddFailure(target, CaptionKey::EFCreateError);
-      continue;
-    }
-    const bool continuesSavedTarget = !savedAsTarget.empty() && savedAsTarget == path;
-    savedAsTarget.clear();
-    if (writtenFiles.Contains(path) && Fs::FileExists(path)) {
-      // The entry before saved this very file from targetBitmap: reading it back would give
-      // the same pixels, so it is not read again.
-      if (continuesSavedTarget)
-        saveFormat = pf32bit;
-      else
-        LoadImageFile(state, path, targetBitmap, saveFormat);
-    } else {
-      // A target not yet written in this run starts afresh, even over an older file.
-      targetBitmap = TABitmap(1, 1);
-    }
-    if (pixelChoice != pfAuto)
-      saveFormat = pixelChoice;
-
-    DebugMessage("Arrange Image.size");
-    try {
-      GrowToFit(targetBitmap, offset, rect.Width(), rect.Height());
-    } catch (const ImageError&) {
-      report.AddFailure(target, CaptionKey::EFBadRectangle);
-      continue;
-    }
-    DebugMessage("Copy Image");
-    targetBitmap.CopyRect(OffsetRect(offset, rect), state.WorkBitmap, rect);
-    report.ShowPreview(targetBitmap);
-
-    try {
-      DebugMessage("Check Dirctory");
-      if (!Fs::DirectoryExists(FolderPart(path))) {
-        DebugMessage("Make Dir");
-        MakeTargetFolders(skinFolder, target);
+      TRect rect;
+      try {
+        rect = entries.ReadRect(i, offset);
+      } catch (const std::exception&) {
+        saves.AddFailure(targetName, CaptionKey::EFBadRectangle);
+        continue;
       }
-      DebugMessage("Save Image");
-      if (SaveImageFile(path, targetBitmap, saveFormat) && SavedLosslessly(path, saveFormat))
+      if (!Fs::IsContainedPath(targetName)) {
+        saves.AddFailure(targetName, CaptionKey::EFCreateError);
+        continue;
+      }
+
+      // What is known of this file (failed, written, saved from the target) is complete once
+      // its pending saves are done.
+      const std::string key = SameFileKey(path);
+      saves.WaitFor(key);
+      if (failedFiles.Contains(path)) {
+        saves.AddFailure(targetName, CaptionKey::EFCreateError);
+        continue;
+      }
+      const bool continuesSavedTarget = !savedAsTarget.empty() && savedAsTarget == path;
+      savedAsTarget.clear();
+      if (writtenFiles.Contains(path) && Fs::FileExists(path)) {
+        // The entry before saved this very file from the target: reading it back would give
+        // the same pixels, so it is not read again.
+        if (continuesSavedTarget) {
+          saveFormat = pf32bit;
+          target = std::make_shared<TABitmap>(*target);
+        } else {
+          auto loaded = std::make_shared<TABitmap>();
+          loaded->SetBrushColor(target->BrushColor());
+          // A file no reader accepts leaves the target as it was.
+          target = LoadImageFile(state, path, *loaded, saveFormat)
+                       ? std::move(loaded)
+                       : std::make_shared<TABitmap>(*target);
+        }
+      } else {
+        // A target not yet written in this run starts afresh, even over an older file.
+        target = std::make_shared<TABitmap>(1, 1);
+      }
+      if (pixelChoice != pfAuto)
+        saveFormat = pixelChoice;
+
+      DebugMessage("Arrange Image.size");
+      try {
+        GrowToFit(*target, offset, rect.Width(), rect.Height());
+      } catch (const ImageError&) {
+        saves.AddFailure(targetName, CaptionKey::EFBadRectangle);
+        continue;
+      }
+      DebugMessage("Copy Image");
+      target->CopyRect(OffsetRect(offset, rect), state.WorkBitmap, rect);
+      saves.ShowPreview(target);
+
+      try {
+        DebugMessage("Check Dirctory");
+        if (!Fs::DirectoryExists(FolderPart(path))) {
+          // A pending save may be of a file whose name a new folder would take.
+          saves.Finish();
+          DebugMessage("Make Dir");
+          MakeTargetFolders(skinFolder, targetName);
+        }
+        DebugMessage("Save Image");
+      } catch (const std::exception& error) {
+        failedFiles.Add(path);
+        saves.AddFailure(targetName, dynamic_cast<const FileCreateError*>(&error)
+                                         ? CaptionKey::EFCreateError
+                                         : CaptionKey::EFUnknown);
+        continue;
+      }
+      // SaveImageFile writes only these kinds, and those it writes losslessly are known now.
+      if (IsSavedKind(path) && SavedLosslessly(path, saveFormat))
         savedAsTarget = path;
-      writtenFiles.Add(path);
-    } catch (const FileCreateError&) {
-      failedFiles.Add(path);
-      report.AddFailure(target, CaptionKey::EFCreateError);
-    } catch (const std::exception&) {
-      failedFiles.Add(path);
-      report.AddFailure(target, CaptionKey::EFUnknown);
+      saves.Save(key, path, target, saveFormat,
+                 [&, path, targetName = targetName](std::exception_ptr error) {
+                   if (!error) {
+                     writtenFiles.Add(path);
+                     return;
+                   }
+                   failedFiles.Add(path);
+                   if (savedAsTarget == path)
+                     savedAsTarget.clear();
+                   try {
+                     std::rethrow_exception(error);
+                   } catch (const FileCreateError&) {
+                     report.AddFailure(targetName, CaptionKey::EFCreateError);
+                   } catch (const std::exception&) {
+                     report.AddFailure(targetName, CaptionKey::EFUnknown);
+                   }
+                 });
     }
+    saves.Finish();
+  } catch (...) {
+    // A run that ends early still finishes what came before, as one saving in turn would.
+    saves.Finish();
+    throw;
   }
   report.FinishJob(n);
 }
