@@ -17,7 +17,9 @@
 #else
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #endif
 
@@ -215,6 +217,8 @@ void WriteFile(std::string_view path, std::string_view bytes) {
   WriteFilePieces(path, std::span<const std::string_view>(&bytes, 1));
 }
 
+#ifdef _WIN32
+
 void WriteFilePieces(std::string_view path, std::span<const std::string_view> pieces) {
   const std::string target = NativePath(path);
   std::random_device random;
@@ -222,13 +226,8 @@ void WriteFilePieces(std::string_view path, std::span<const std::string_view> pi
   std::ofstream out;
   for (int attempt = 0; attempt < 16 && !out.is_open(); ++attempt) {
     temporary = target + ".~" + std::to_string(random() % 1000000) + ".tmp";
-#ifdef _WIN32
     if (::GetFileAttributesA(temporary.c_str()) != INVALID_FILE_ATTRIBUTES)
       continue;
-#else
-    if (PathExists(temporary))
-      continue;
-#endif
     out.open(temporary, std::ios::binary | std::ios::trunc);
   }
   if (!out.is_open())
@@ -254,18 +253,96 @@ void WriteFilePieces(std::string_view path, std::span<const std::string_view> pi
     std::remove(temporary.c_str());
     throw FileCreateError(std::string(path), ErrorText(writeError));
   }
-#ifdef _WIN32
-  const bool renamed =
-      ::MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-#else
-  const bool renamed = ::rename(temporary.c_str(), target.c_str()) == 0;
-#endif
-  if (!renamed) {
+  if (::MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
     const int renameError = errno;
     std::remove(temporary.c_str());
     throw FileCreateError(std::string(path), ErrorText(renameError));
   }
 }
+
+#else
+
+namespace {
+
+// Writes the first budget bytes of pieces to fd, many pieces a call (a 32-bit BMP file comes
+// as one piece a row). 0, or the errno of the failure.
+int WritePieces(int fd, std::span<const std::string_view> pieces, size_t budget) {
+  std::vector<iovec> chunks;
+  chunks.reserve(std::min<size_t>(pieces.size(), IOV_MAX));
+  size_t piece = 0;
+  size_t skip = 0;  // bytes of pieces[piece] already written
+  while (piece < pieces.size() && budget > 0) {
+    chunks.clear();
+    size_t chunkBytes = 0;
+    for (size_t i = piece; i < pieces.size() && chunks.size() < IOV_MAX && chunkBytes < budget;
+         ++i) {
+      const size_t from = i == piece ? skip : 0;
+      const size_t length = std::min(pieces[i].size() - from, budget - chunkBytes);
+      if (length > 0)
+        chunks.push_back({const_cast<char*>(pieces[i].data() + from), length});
+      chunkBytes += length;
+    }
+    if (chunks.empty())
+      break;
+    const ssize_t written = ::writev(fd, chunks.data(), static_cast<int>(chunks.size()));
+    if (written < 0) {
+      if (errno == EINTR)
+        continue;
+      return errno;
+    }
+    if (written == 0)
+      return EIO;
+    budget -= static_cast<size_t>(written);
+    // Move past what was written.
+    size_t left = static_cast<size_t>(written);
+    while (piece < pieces.size() && left >= pieces[piece].size() - skip) {
+      left -= pieces[piece].size() - skip;
+      skip = 0;
+      ++piece;
+    }
+    skip += left;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void WriteFilePieces(std::string_view path, std::span<const std::string_view> pieces) {
+  const std::string target = NativePath(path);
+  std::random_device random;
+  std::string temporary;
+  int fd = -1;
+  // O_EXCL: a name another writer has just taken is never shared.
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temporary = target + ".~" + std::to_string(random() % 1000000) + ".tmp";
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST)
+      break;
+  }
+  if (fd < 0)
+    throw FileCreateError(std::string(path), ErrorText(errno));
+
+  size_t total = 0;
+  for (const std::string_view bytes : pieces)
+    total += bytes.size();
+  const std::optional<size_t> failAfter = PlannedFault(path, total);
+  int writeError = WritePieces(fd, pieces, failAfter ? *failAfter : total);
+  if (::close(fd) != 0 && writeError == 0)
+    writeError = errno;
+  if (failAfter)
+    writeError = ENOSPC;
+  if (writeError != 0) {
+    ::unlink(temporary.c_str());
+    throw FileCreateError(std::string(path), ErrorText(writeError));
+  }
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    const int renameError = errno;
+    ::unlink(temporary.c_str());
+    throw FileCreateError(std::string(path), ErrorText(renameError));
+  }
+}
+
+#endif
 
 ScopedWriteFaults::ScopedWriteFaults(WriteFaults& faults) {
   const std::lock_guard lock(faultsMutex);
