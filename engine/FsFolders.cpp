@@ -133,18 +133,31 @@ bool CreateFolders(std::string_view base, std::string_view relative) {
   return true;
 }
 
-std::vector<std::string> ListFiles(std::string_view folder) {
+namespace {
+
+// The names of the entries directly inside folder that are of the kind asked for, in byte order.
+std::vector<std::string> ListEntries(std::string_view folder, bool folders) {
   std::vector<std::string> names;
   std::error_code error;
   const std::string native = NativePath(folder);
   fs::directory_iterator it(native.empty() ? "." : native, error);
   for (; !error && it != fs::directory_iterator(); it.increment(error)) {
     std::error_code ignored;
-    if (it->is_regular_file(ignored))
+    if (folders ? it->is_directory(ignored) : it->is_regular_file(ignored))
       names.push_back(it->path().filename().string());
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+}  // namespace
+
+std::vector<std::string> ListFiles(std::string_view folder) {
+  return ListEntries(folder, false);
+}
+
+std::vector<std::string> ListFolders(std::string_view folder) {
+  return ListEntries(folder, true);
 }
 
 bool IsContainedPath(std::string_view relative) {
