@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "imaging/Errors.h"
 #include "tests/support/TempDir.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
+
+#ifndef _WIN32
 
 TEST(FsTest, BackslashesAndLetterCaseResolveToTheExistingEntries) {
   TempDir dir;
@@ -33,6 +40,48 @@ TEST(FsTest, AnExactMatchWinsAndSeveralCaseVariantsResolveTheSameWayEveryTime) {
   EXPECT_EQ(Fs::ReadFile(root + "/B.txt"), "upper");
   EXPECT_EQ(Fs::NativePath(root + "/c.TXT"), root + "/C.txt");
 }
+
+#else
+
+TEST(FsTest, WindowsPathsPassThroughAsTheyAre) {
+  for (const char* path : {"C:\\Skin\\a.bmp", "c:/skin/A.BMP", "\\\\server\\share\\a.bmp",
+                           "rel\\x/y", "\\\\?\\C:\\a"}) {
+    EXPECT_EQ(Fs::NativePath(path), path);
+  }
+
+  TempDir dir;
+  dir.Write("Skin/basic_interface/ItemWin.bmp", "x");
+  const std::string root = dir.Path().string();
+  ASSERT_EQ(root.substr(1, 2), ":\\") << root;
+  EXPECT_TRUE(Fs::FileExists(root + "\\skin\\BASIC_INTERFACE\\itemwin.BMP"));
+  EXPECT_TRUE(Fs::FileExists(root + "/Skin/basic_interface/ItemWin.bmp"));
+  EXPECT_TRUE(Fs::DirectoryExists(root + "\\SKIN\\"));
+  EXPECT_EQ(Fs::ReadFile(root + "\\Skin\\Basic_Interface\\ITEMWIN.bmp"), "x");
+}
+
+// Engine strings are ANSI (Shift_JIS) bytes; they must reach the file system through the ANSI
+// code page, also where the second byte of a character is "\".
+TEST(FsTest, ShiftJisNamesReachTheFileSystemThroughTheAnsiCodePage) {
+  if (::GetACP() != 932) {
+    if (std::getenv("QUORVANE_REQUIRE_CP932") != nullptr)
+      FAIL() << "the ANSI code page is " << ::GetACP() << ", not 932";
+    GTEST_SKIP() << "the ANSI code page is " << ::GetACP() << ", not 932";
+  }
+  TempDir dir;
+  const std::string root = dir.Path().string() + "\\";
+  const std::string folder = root + "\x95\x5c";                // U+8868, second byte "\"
+  const std::string file = folder + "\\\x83\x5c\x83\x93.bmp";  // U+30BD U+30F3
+
+  ASSERT_TRUE(Fs::CreateDir(folder));
+  Fs::WriteFile(file, "data");
+  EXPECT_TRUE(Fs::DirectoryExists(folder));
+  EXPECT_TRUE(Fs::FileExists(file));
+  EXPECT_EQ(Fs::ReadFile(file), "data");
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / L"\u8868" / L"\u30bd\u30f3.bmp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() / L"\u8868"), {}), 1);
+}
+
+#endif
 
 TEST(FsTest, ExistenceTestsTellFilesFromFolders) {
   TempDir dir;
