@@ -83,4 +83,3 @@ BENCHMARK(BM_ReadFormatHeader)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -32,3 +32,6 @@ endif()
 if(QUORVANE_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORVANE_WINE})
 endif()
+
+# zlib from the MinGW sysroot as its static library, not the import library of its DLL.
+set(ZLIB_USE_STATIC_LIBS ON)

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/NameValueList.h"
 #include "imaging/ABitmap.h"
@@ -19,6 +23,9 @@ struct AppState {
   std::string AppFolder;
   // The current skin folder has been backed up since the inputs last changed.
   bool BackupDone = false;
+  // Redraws the main window's thumbnail from WorkBitmap after LoadTemplate read a template;
+  // unset where there is no window.
+  std::function<void()> ShowThumbnail;
 };
 
 // The folder of the running executable, with its trailing separator.
@@ -41,3 +48,52 @@ void LoadFormat(AppState& state, const std::string& path);
 // line named "$ENDPARAMS", keys upper-cased without their "$", a repeated key keeping its first
 // value, an empty value removing the key. A missing or unreadable file gives FILENAME alone.
 NameValueList ReadFormatHeader(const std::string& appFolder, const std::string& formatName);
+
+// ---- Image files ----------------------------------------------------------------------------
+// The extension of a file name picks the codec: ".png" and ".bmp" are read and written here,
+// every other extension is read through the decoder plug-ins and refused for writing.
+
+// Image files larger than this are refused as unreadable (the largest bitmap is 1 GiB).
+inline constexpr size_t kMaxImageFileBytes = size_t{5} << 28;
+
+// The part of the name from the last "." of its name part on, ASCII letters in lower case;
+// empty when the name part has no ".". Shift_JIS aware: a second byte 0x5C is no separator.
+std::string ImageFileExtension(std::string_view fileName);
+
+// Reads the image into bitmap (its size and pixels are replaced, 32-bit layout) and sets
+// pixelFormat to 7. False, with bitmap and pixelFormat untouched, when the file does not exist
+// (sends "Not found " + fileName) or no plug-in accepts it. A file that cannot be decoded
+// throws ImageError naming the file; bitmap is then untouched too.
+bool LoadImageFile(AppState& state, const std::string& fileName, TABitmap& bitmap,
+                   PixelFormat& pixelFormat);
+
+// Writes bitmap as a BMP at pixelFormat or as an RGBA PNG (pixelFormat unused), replacing any
+// file of that name; bitmap does not change. False, writing nothing, for any other extension.
+// Throws FileCreateError when the file cannot be written.
+bool SaveImageFile(const std::string& fileName, const TABitmap& bitmap, PixelFormat pixelFormat);
+
+// Sends "Load Template Image...", reads path into state.WorkBitmap and, when it was read, calls
+// state.ShowThumbnail. A missing or unaccepted file leaves WorkBitmap and the thumbnail alone.
+void LoadTemplate(AppState& state, const std::string& path);
+
+// The pixel-format box: its items in order, and the pixel format each one chooses, where
+// pfAuto keeps the format that LoadImageFile reported.
+inline constexpr PixelFormat pfAuto = 8;
+struct PixelFormatItem {
+  std::string_view Text;
+  PixelFormat Choice;
+};
+inline constexpr std::array<PixelFormatItem, 7> PixelFormatItems{{
+    {"auto", pfAuto},
+    {"32bit", 7},
+    {"24bit", 6},
+    {"16bit", 5},
+    {"8bit", 3},
+    {"4bit", 2},
+    {"1bit", 1},
+}};
+
+// The choice of the item at itemIndex, or of the item whose text matches ignoring ASCII case;
+// nothing for an index out of range or an unknown text.
+std::optional<PixelFormat> PixelFormatChoice(int itemIndex);
+std::optional<PixelFormat> PixelFormatChoice(std::string_view itemText);

@@ -7,6 +7,14 @@
 
 // Our BMP codec: whole files and bare DIBs (header + colour table + pixel rows) to and from the
 // 32-bit working bitmap. Readers throw ImageError naming the problem.
+//
+// Reading takes 12-, 40-, 52-, 56-, 108- and 124-byte headers; 1, 4 and 8 bits with colour
+// tables (short ones too; indices past the table read black), RLE8 and RLE4 (pixels the runs
+// skip take colour table entry 0), 16 bits (5-5-5 or bit fields), 24 and 32 bits (bit fields
+// or not), rows bottom-up or top-down. Pixels get transparency byte 0 (opaque), except in
+// 32-bit files without bit fields, whose fourth bytes are taken as they stand; an alpha mask
+// is not read. Fields narrower than 8 bits are widened by repeating their bits. A zero width
+// or height gives an empty bitmap of that size.
 
 // A whole .bmp file (BITMAPFILEHEADER first).
 TABitmap ReadBmp(std::string_view fileBytes);
@@ -15,5 +23,9 @@ TABitmap ReadBmp(std::string_view fileBytes);
 // and the pixel block apart.
 TABitmap ReadDib(std::string_view headerBlock, std::string_view pixelBlock);
 
-// A whole .bmp file at the given pixel format (1-7); the bitmap is not changed.
+// A whole .bmp file at the given pixel format (1-7; 0 and 8 write 32 bits); the bitmap is not
+// changed. The file has a 40-byte header and bottom-up rows padded to 4 bytes. 16-bit formats
+// round each channel to the nearest step. At 1, 4 and 8 bits the colour table holds the
+// image's colours, exact when they fit and reduced otherwise (see ColorQuantizer.h), sorted
+// ascending and padded with black; a file read back and written again comes out the same.
 std::string WriteBmp(const TABitmap& bitmap, PixelFormat pixelFormat);

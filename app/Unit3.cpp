@@ -1,0 +1,102 @@
+#include "app/Unit3.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+#include "app/ErrorBox.h"
+#include "app/WindowFont.h"
+
+namespace {
+
+constexpr int kClientWidth = 326;
+constexpr int kClientHeight = 218;
+constexpr int kLabelHeight = 12;
+constexpr int kBevelHeight = 33;
+constexpr int kMemoTop = 2 * kLabelHeight + kBevelHeight;
+
+// A separator band that draws only an etched line along its top edge.
+class TopLineBevel : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawLine(0, 0, width() - 1, 0);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(0, 1, width() - 1, 1);
+  }
+};
+
+QString CommentText() {
+  return QStringLiteral(
+      "まだエラー処理完璧じゃないです。\n"
+      "本体を書きこみ可能なフォルダに置いて\n"
+      "ファイル名の指定は書きこみ可能なパスを\n"
+      "指定して下さい。\n"
+      "_|￣|○ﾏﾝﾄﾞｲﾜｰ\n"
+      "\n"
+      "Thanks to:\n"
+      "Qt 6 (The Qt Company) - the windows\n"
+      "libspng and zlib - PNG reading\n"
+      "libdeflate (Eric Biggers) - PNG writing\n"
+      "stb_image (Sean Barrett) - TGA/JPEG/GIF/PSD");
+}
+
+}  // namespace
+
+TVersionForm::TVersionForm(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      LabelAppTitle(new QLabel(QStringLiteral("quorvane"), this)),
+      LabelVersion(new QLabel(this)),
+      Bevel1(new TopLineBevel(this)),
+      CheckBoxShowDebug(new QCheckBox(QStringLiteral("デバッグ用メッセージを表示する。"), this)),
+      MemoComment(new QPlainTextEdit(this)) {
+  setWindowTitle(QStringLiteral("quorvane help"));
+  setFont(WindowFont());
+  setFixedSize(kClientWidth, kClientHeight);
+  setBackgroundRole(QPalette::Button);
+  setAutoFillBackground(true);
+
+  LabelAppTitle->setGeometry(0, 0, kClientWidth, kLabelHeight);
+  LabelAppTitle->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  QFont titleFont = LabelAppTitle->font();
+  titleFont.setBold(true);
+  titleFont.setUnderline(true);
+  LabelAppTitle->setFont(titleFont);
+
+  LabelVersion->setGeometry(0, kLabelHeight, kClientWidth, kLabelHeight);
+  LabelVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  Bevel1->setGeometry(0, 2 * kLabelHeight, kClientWidth, kBevelHeight);
+  CheckBoxShowDebug->setGeometry(8, 32, 241, 17);
+  CheckBoxShowDebug->raise();
+
+  MemoComment->setGeometry(0, kMemoTop, kClientWidth, kClientHeight - kMemoTop);
+  MemoComment->setReadOnly(true);
+  MemoComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QPalette memoPalette = MemoComment->palette();
+  memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
+  MemoComment->setPalette(memoPalette);
+  MemoComment->setPlainText(CommentText());
+
+  connect(CheckBoxShowDebug, &QCheckBox::clicked, this,
+          [this] { RunHandler(this, [this] { CheckBoxShowDebugClick(); }); });
+  FormCreate();
+
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+void TVersionForm::FormCreate() {
+  LabelVersion->setText(QStringLiteral("version 0.15.0"));
+}
+
+void TVersionForm::CheckBoxShowDebugClick() {
+  emit ShowDebugClicked(CheckBoxShowDebug->isChecked());
+}

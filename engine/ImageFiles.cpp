@@ -1,0 +1,107 @@
+#include <utility>
+
+#include "engine/AppMain.h"
+#include "engine/AppUtils.h"
+#include "engine/Fs.h"
+#include "engine/TextCase.h"
+#include "imaging/BmpFile.h"
+#include "imaging/Errors.h"
+#include "imaging/PngFile.h"
+
+namespace {
+
+bool IsLeadByte(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// Runs decode, naming the file in any ImageError it raises.
+template <typename Decode>
+auto NamingFile(const std::string& fileName, Decode&& decode) {
+  try {
+    return decode();
+  } catch (const ImageError& error) {
+    throw ImageError(fileName + ": " + error.what());
+  }
+}
+
+}  // namespace
+
+std::string ImageFileExtension(std::string_view fileName) {
+  size_t dot = std::string_view::npos;
+  for (size_t i = 0; i < fileName.size(); ++i) {
+    const char c = fileName[i];
+    if (IsLeadByte(static_cast<unsigned char>(c))) {
+      ++i;  // the second byte may look like "\" or a letter
+    } else if (c == '\\' || c == '/') {
+      dot = std::string_view::npos;
+    } else if (c == '.') {
+      dot = i;
+    }
+  }
+  if (dot == std::string_view::npos)
+    return {};
+  std::string extension(fileName.substr(dot));
+  for (size_t i = 0; i < extension.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(extension[i])))
+      ++i;
+    else
+      extension[i] = AsciiLower(extension[i]);
+  }
+  return extension;
+}
+
+bool LoadImageFile([[maybe_unused]] AppState& state, const std::string& fileName, TABitmap& bitmap,
+                   PixelFormat& pixelFormat) {
+  if (!Fs::FileExists(fileName)) {
+    DebugMessage("Not found " + fileName);
+    return false;
+  }
+  const std::string extension = ImageFileExtension(fileName);
+  TABitmap image;
+  if (extension == ".png" || extension == ".bmp") {
+    const std::string bytes = Fs::ReadFile(fileName, kMaxImageFileBytes);
+    image =
+        NamingFile(fileName, [&] { return extension == ".png" ? ReadPng(bytes) : ReadBmp(bytes); });
+  } else {
+    return false;  // the decoder plug-ins' host reads every other extension
+  }
+  // Only size and pixels are replaced.
+  image.SetBrushColor(bitmap.BrushColor());
+  bitmap = std::move(image);
+  pixelFormat = bitmap.Format();
+  return true;
+}
+
+bool SaveImageFile(const std::string& fileName, const TABitmap& bitmap, PixelFormat pixelFormat) {
+  const std::string extension = ImageFileExtension(fileName);
+  std::string bytes;
+  if (extension == ".png")
+    bytes = NamingFile(fileName, [&] { return WritePng(bitmap); });
+  else if (extension == ".bmp")
+    bytes = NamingFile(fileName, [&] { return WriteBmp(bitmap, pixelFormat); });
+  else
+    return false;
+  Fs::WriteFile(fileName, bytes);
+  return true;
+}
+
+void LoadTemplate(AppState& state, const std::string& path) {
+  DebugMessage("Load Template Image...");
+  PixelFormat pixelFormat = 0;
+  if (LoadImageFile(state, path, state.WorkBitmap, pixelFormat) && state.ShowThumbnail)
+    state.ShowThumbnail();
+}
+
+std::optional<PixelFormat> PixelFormatChoice(int itemIndex) {
+  if (itemIndex < 0 || static_cast<size_t>(itemIndex) >= PixelFormatItems.size())
+    return std::nullopt;
+  return PixelFormatItems[static_cast<size_t>(itemIndex)].Choice;
+}
+
+std::optional<PixelFormat> PixelFormatChoice(std::string_view itemText) {
+  for (const PixelFormatItem& item : PixelFormatItems) {
+    if (SameText(item.Text, itemText))
+      return item.Choice;
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,199 @@
+#include <libdeflate.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+#include "imaging/Errors.h"
+#include "imaging/PngEncode.h"
+#include "imaging/PngFile.h"
+#include "imaging/PngPixels.h"
+
+namespace {
+
+constexpr size_t kBytesPerPixel = 4;
+// Image data is split into IDAT chunks of this size; any size up to 2^31 - 1 is valid.
+constexpr size_t kIdatChunkBytes = size_t{1} << 20;
+
+void CheckWritable(const TABitmap& bitmap) {
+  if (bitmap.Width() <= 0 || bitmap.Height() <= 0) {
+    throw ImageError("An image of " + std::to_string(bitmap.Width()) + " x " +
+                     std::to_string(bitmap.Height()) +
+                     " pixels cannot be written as PNG: it needs at least one pixel");
+  }
+}
+
+uint8_t PaethPredictor(int a, int b, int c) {
+  const int pa = std::abs(b - c);
+  const int pb = std::abs(a - c);
+  const int pc = std::abs(a + b - 2 * c);
+  if (pa <= pb && pa <= pc)
+    return static_cast<uint8_t>(a);
+  return static_cast<uint8_t>(pb <= pc ? b : c);
+}
+
+// Filters n bytes of row against the row above (all zero for the first row).
+void FilterRow(PngRowFilter filter, const uint8_t* row, const uint8_t* above, uint8_t* out,
+               size_t n) {
+  const size_t bpp = kBytesPerPixel;
+  switch (filter) {
+    case PngRowFilter::None:
+      std::memcpy(out, row, n);
+      break;
+    case PngRowFilter::Sub:
+      std::memcpy(out, row, bpp);
+      for (size_t i = bpp; i < n; ++i)
+        out[i] = static_cast<uint8_t>(row[i] - row[i - bpp]);
+      break;
+    case PngRowFilter::Up:
+      for (size_t i = 0; i < n; ++i)
+        out[i] = static_cast<uint8_t>(row[i] - above[i]);
+      break;
+    case PngRowFilter::Average:
+      for (size_t i = 0; i < bpp; ++i)
+        out[i] = static_cast<uint8_t>(row[i] - (above[i] >> 1));
+      for (size_t i = bpp; i < n; ++i)
+        out[i] = static_cast<uint8_t>(row[i] - ((row[i - bpp] + above[i]) >> 1));
+      break;
+    case PngRowFilter::Paeth:
+      for (size_t i = 0; i < bpp; ++i)
+        out[i] = static_cast<uint8_t>(row[i] - above[i]);
+      for (size_t i = bpp; i < n; ++i)
+        out[i] =
+            static_cast<uint8_t>(row[i] - PaethPredictor(row[i - bpp], above[i], above[i - bpp]));
+      break;
+    case PngRowFilter::Adaptive:
+      break;  // resolved per row by the caller
+  }
+}
+
+uint64_t SumOfMagnitudes(const uint8_t* bytes, size_t n) {
+  uint64_t sum = 0;
+  for (size_t i = 0; i < n; ++i)
+    sum += static_cast<uint64_t>(std::abs(static_cast<int8_t>(bytes[i])));
+  return sum;
+}
+
+struct CompressorDeleter {
+  void operator()(libdeflate_compressor* compressor) const {
+    libdeflate_free_compressor(compressor);
+  }
+};
+
+void PutBigEndian32(std::string& out, uint32_t value) {
+  const char bytes[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                         static_cast<char>(value >> 8), static_cast<char>(value)};
+  out.append(bytes, 4);
+}
+
+void PutChunk(std::string& out, const char (&type)[5], const uint8_t* data, size_t size) {
+  PutBigEndian32(out, static_cast<uint32_t>(size));
+  out.append(type, 4);
+  if (size > 0)
+    out.append(reinterpret_cast<const char*>(data), size);
+  uint32_t crc = libdeflate_crc32(0, type, 4);
+  if (size > 0)  // a null buffer would ask for the initial value instead
+    crc = libdeflate_crc32(crc, data, size);
+  PutBigEndian32(out, crc);
+}
+
+}  // namespace
+
+ByteBuffer FilterPngRows(const TABitmap& bitmap, PngRowFilter filter) {
+  CheckWritable(bitmap);
+  const size_t width = static_cast<size_t>(bitmap.Width());
+  const size_t rowBytes = width * kBytesPerPixel;
+  const size_t height = static_cast<size_t>(bitmap.Height());
+  ByteBuffer scanlines(height * (rowBytes + 1));
+
+  std::vector<uint8_t> above(rowBytes, 0);
+  std::vector<uint8_t> row(rowBytes);
+  // Trial outputs of the adaptive choice, one per filter type.
+  std::array<std::vector<uint8_t>, 5> trials;
+  if (filter == PngRowFilter::Adaptive) {
+    for (auto& trial : trials)
+      trial.resize(rowBytes);
+  }
+
+  uint8_t* out = scanlines.data();
+  for (size_t y = 0; y < height; ++y, out += rowBytes + 1) {
+    ExchangePixelOrder(bitmap.ScanLine(static_cast<int32_t>(y)), row.data(), width);
+    PngRowFilter chosen = filter;
+    if (filter == PngRowFilter::Adaptive) {
+      uint64_t best = UINT64_MAX;
+      for (int type = 0; type < 5; ++type) {
+        FilterRow(static_cast<PngRowFilter>(type), row.data(), above.data(), trials[type].data(),
+                  rowBytes);
+        const uint64_t sum = SumOfMagnitudes(trials[type].data(), rowBytes);
+        if (sum < best) {
+          best = sum;
+          chosen = static_cast<PngRowFilter>(type);
+        }
+      }
+      std::memcpy(out + 1, trials[static_cast<int>(chosen)].data(), rowBytes);
+    } else {
+      FilterRow(filter, row.data(), above.data(), out + 1, rowBytes);
+    }
+    out[0] = static_cast<uint8_t>(chosen);
+    row.swap(above);
+  }
+  return scanlines;
+}
+
+std::string AssemblePng(int32_t width, int32_t height, std::span<const uint8_t> zlibStream) {
+  std::string png;
+  png.reserve(kPngSignature.size() + 25 + zlibStream.size() +
+              12 * (zlibStream.size() / kIdatChunkBytes + 1) + 12);
+  png.append(kPngSignature);
+
+  uint8_t header[13];
+  const auto put32 = [](uint8_t* at, uint32_t value) {
+    at[0] = static_cast<uint8_t>(value >> 24);
+    at[1] = static_cast<uint8_t>(value >> 16);
+    at[2] = static_cast<uint8_t>(value >> 8);
+    at[3] = static_cast<uint8_t>(value);
+  };
+  put32(header, static_cast<uint32_t>(width));
+  put32(header + 4, static_cast<uint32_t>(height));
+  header[8] = 8;   // bits per sample
+  header[9] = 6;   // colour type: red, green, blue, alpha
+  header[10] = 0;  // deflate
+  header[11] = 0;  // adaptive filtering with the five basic filter types
+  header[12] = 0;  // not interlaced
+  PutChunk(png, "IHDR", header, sizeof header);
+
+  size_t offset = 0;
+  do {
+    const size_t size = std::min(kIdatChunkBytes, zlibStream.size() - offset);
+    PutChunk(png, "IDAT", zlibStream.data() + offset, size);
+    offset += size;
+  } while (offset < zlibStream.size());
+
+  PutChunk(png, "IEND", nullptr, 0);
+  return png;
+}
+
+std::string WritePngWith(const TABitmap& bitmap, PngRowFilter filter, int compressionLevel) {
+  if (compressionLevel < 0 || compressionLevel > 12)
+    throw std::invalid_argument("deflate level " + std::to_string(compressionLevel));
+  const ByteBuffer scanlines = FilterPngRows(bitmap, filter);
+
+  const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+      libdeflate_alloc_compressor(compressionLevel));
+  if (!compressor)
+    throw std::bad_alloc();
+  // Uncleared, so only the pages that the compressed data reaches are ever touched.
+  ByteBuffer zlibStream(libdeflate_zlib_compress_bound(compressor.get(), scanlines.size()));
+  const size_t size = libdeflate_zlib_compress(compressor.get(), scanlines.data(), scanlines.size(),
+                                               zlibStream.data(), zlibStream.size());
+  if (size == 0)  // cannot happen with the bound above
+    throw ImageError("PNG image data could not be compressed");
+  return AssemblePng(bitmap.Width(), bitmap.Height(), {zlibStream.data(), size});
+}
+
+std::string WritePng(const TABitmap& bitmap) {
+  return WritePngWith(bitmap, kPngWriteFilter, kPngWriteLevel);
+}

@@ -1,0 +1,15 @@
+// Runs every Qt Test suite of the windows in one process (one application object).
+
+#include "app/QuorvaneApplication.h"
+
+int RunFolderDialogTest(int argc, char** argv);
+int RunMainWindowTest(int argc, char** argv);
+int RunReportWindowTest(int argc, char** argv);
+
+int main(int argc, char** argv) {
+  QuorvaneApplication application(argc, argv);
+  int failed = 0;
+  for (auto run : {RunFolderDialogTest, RunMainWindowTest, RunReportWindowTest})
+    failed += run(argc, argv) != 0 ? 1 : 0;
+  return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,213 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "app/ErrorBox.h"
+#include "app/PictureBox.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "app/Unit3.h"
+#include "engine/AppMain.h"
+#include "engine/AppUtils.h"
+#include "imaging/Errors.h"
+
+namespace {
+
+// The three windows as start-up makes them, in its order.
+struct Windows {
+  explicit Windows(AppState& state) : main(state), report(state.CaptionList) {
+    main.AttachWindows(report, help);
+  }
+  TMainForm main;
+  TReportForm report;
+  TVersionForm help;
+};
+
+AppState StateWithDefaultCaptions() {
+  AppState state;
+  state.CaptionList.SetText(DefaultCaptions);
+  return state;
+}
+
+// Runs action, which must open the error box; gives the box's text and closes it.
+QString ErrorBoxTextDuring(const std::function<void()>& action) {
+  QString text = QStringLiteral("<no error box>");
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      text = box->text();
+      box->close();
+    }
+  });
+  action();
+  return text;
+}
+
+// An object whose event handling fails, as a window handler whose error nobody catches.
+class FailingObject : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::User)
+      throw ImageError("\x95\x73\x90\xB3\x82\xC8\x89\xE6\x91\x9C");  // 不正な画像
+    return QObject::event(event);
+  }
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { ClearDebugTarget(); }
+
+  void creationSetsUpTheFrame() {
+    AppState state = StateWithDefaultCaptions();
+    state.BackupDone = true;
+    TMainForm main(state);
+
+    QCOMPARE(main.windowTitle(), QStringLiteral("quorvane"));
+    QCOMPARE(main.size(), QSize(332, 230));
+    QVERIFY(main.StatusBar1->isHidden());
+    QCOMPARE(state.AppFolder, ExecutableFolder());
+    QVERIFY(!state.AppFolder.empty());
+    QVERIFY(!state.BackupDone);
+    QCOMPARE(main.Img_Thumbnail->Picture().size(), QSize(113, 113));
+    QCOMPARE(main.Img_Thumbnail->Picture().pixel(56, 56), qRgb(255, 255, 255));
+    QCOMPARE(main.Cmb_PixelFormat->currentText(), QStringLiteral("auto"));
+    QCOMPARE(main.Cmb_PixelFormat->count(), 7);
+    QCOMPARE(main.Edit_SkinRootFolder->text(),
+             QStringLiteral("c:\\program files\\gravity\\ragnarokonline\\skin"));
+  }
+
+  void captionsReplaceTheBuiltInTexts_data() {
+    QTest::addColumn<QString>("captionFile");
+    QTest::addColumn<QString>("skinNameLabel");
+    QTest::addColumn<QString>("helpButton");
+    QTest::newRow("defaults") << QString() << QStringLiteral("スキン名") << QStringLiteral("設定");
+    QTest::newRow("long skin-name label")
+        << QStringLiteral("Label.SkinName=The name of the skin folder\nButton.property=Help")
+        << QStringLiteral("The name of the skin folder") << QStringLiteral("Help");
+    // A key missing from the table gives the empty text, applied as it stands.
+    QTest::newRow("keys missing") << QStringLiteral("Other=x") << QString() << QString();
+  }
+  void captionsReplaceTheBuiltInTexts() {
+    QFETCH(QString, captionFile);
+    QFETCH(QString, skinNameLabel);
+    QFETCH(QString, helpButton);
+    AppState state = StateWithDefaultCaptions();
+    if (!captionFile.isNull())
+      state.CaptionList.SetText(captionFile.toStdString());
+    TMainForm main(state);
+
+    QCOMPARE(main.Lb_SkinName->text(), skinNameLabel);
+    QCOMPARE(main.Btn_Help->text(), helpButton);
+    QCOMPARE(main.Lb_PixelFormat->text(), QStringLiteral("Pixel-Format"));
+    QCOMPARE(main.Lb_SkinName->width(), main.Lb_SkinName->sizeHint().width());
+    // The "Auto" box stands 8 pixels right of the skin-name label's text.
+    QCOMPARE(main.Chk_AutoSkinName->x(), main.Lb_SkinName->width() + 8);
+  }
+
+  void debugSwitchShowsTheStatusLineAndPassesTexts() {
+    AppState state = StateWithDefaultCaptions();
+    TMainForm main(state);
+    // Texts sent while the help window does not exist yet are dropped.
+    DebugMessage("during creation");
+    TReportForm report(state.CaptionList);
+    TVersionForm help;
+    main.AttachWindows(report, help);
+
+    DebugMessage("box clear");
+    QVERIFY(main.StatusText().isEmpty());
+    QVERIFY(main.StatusBar1->isHidden());
+
+    help.CheckBoxShowDebug->click();
+    QVERIFY(!main.StatusBar1->isHidden());
+    QCOMPARE(main.size(), QSize(332, 249));
+    QCOMPARE(main.StatusBar1->width(), 332);
+    DebugMessage("one");
+    DebugMessage("Serach SkinNameComboboxItems...");
+    QCOMPARE(main.StatusText(), QStringLiteral("Serach SkinNameComboboxItems..."));
+    DebugMessage("\x82\xA0");  // あ
+    QCOMPARE(main.StatusText(), QStringLiteral("あ"));
+
+    help.CheckBoxShowDebug->click();
+    QVERIFY(main.StatusBar1->isHidden());
+    QCOMPARE(main.size(), QSize(332, 230));
+    DebugMessage("dropped");
+    help.CheckBoxShowDebug->click();
+    QCOMPARE(main.StatusText(), QStringLiteral("あ"));
+  }
+
+  void helpButtonTogglesTheHelpWindowOnly() {
+    AppState state = StateWithDefaultCaptions();
+    Windows windows(state);
+    windows.main.show();
+    windows.help.CheckBoxShowDebug->click();
+
+    windows.main.Btn_Help->click();
+    windows.main.Btn_Help->click();
+    QVERIFY(!windows.help.isVisible());
+    windows.main.Btn_Help->click();
+    windows.help.close();
+    QVERIFY(!windows.help.isVisible());
+    QVERIFY(windows.help.CheckBoxShowDebug->isChecked());
+    QVERIFY(windows.main.StatusBar1->isVisible());
+    QCOMPARE(windows.help.LabelVersion->text(), QStringLiteral("version 0.15.0"));
+  }
+
+  void closingTheMainWindowEndsTheProgram() {
+    AppState state = StateWithDefaultCaptions();
+    Windows windows(state);
+    windows.main.show();
+    windows.report.show();
+    windows.help.show();
+    bool stuck = false;
+    QTimer::singleShot(0, &windows.main, [&] { windows.main.close(); });
+    // Only a safety net, should the loop not end.
+    QTimer::singleShot(10000, [&] {
+      stuck = true;
+      QCoreApplication::exit(1);
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!stuck);
+    QVERIFY(state.CaptionList.Empty());
+  }
+
+  void anEscapingErrorIsShownAndTheProgramGoesOn_data() {
+    QTest::addColumn<bool>("throughEventDelivery");
+    QTest::newRow("guarded handler") << false;
+    QTest::newRow("event delivery") << true;
+  }
+  void anEscapingErrorIsShownAndTheProgramGoesOn() {
+    QFETCH(bool, throughEventDelivery);
+    FailingObject failing;
+    bool carriedOn = false;
+    const QString shown = ErrorBoxTextDuring([&] {
+      if (throughEventDelivery) {
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&failing, &event);
+      } else {
+        RunHandler(nullptr, [] { throw FileOpenError("c:\\skins\\a.bmp", "No such file."); });
+      }
+      carriedOn = true;
+    });
+    QVERIFY(carriedOn);
+    QCOMPARE(shown, throughEventDelivery
+                        ? QStringLiteral("不正な画像")
+                        : QStringLiteral("Cannot open file \"c:\\skins\\a.bmp\". No such file."));
+  }
+};
+
+int RunMainWindowTest(int argc, char** argv) {
+  MainWindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "MainWindowTest.moc"

@@ -1,0 +1,227 @@
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+#include <map>
+
+#include "app/PictureBox.h"
+#include "app/Unit2.h"
+#include "engine/AppUtils.h"
+
+namespace {
+
+// テンプレ.bmp in Shift_JIS.
+const std::string kJapaneseName = "\x83\x65\x83\x93\x83\x76\x83\x8C.bmp";
+
+// A bitmap whose every pixel has its own colour (red = x, green = y, blue = 7) and the
+// transparency byte 255 (fully transparent), which the preview must ignore.
+TABitmap CodedBitmap(int width, int height) {
+  TABitmap bitmap(width, height);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = bitmap.ScanLine(y);
+    for (int x = 0; x < width; ++x) {
+      row[x * 4 + 0] = 7;
+      row[x * 4 + 1] = static_cast<uint8_t>(y);
+      row[x * 4 + 2] = static_cast<uint8_t>(x);
+      row[x * 4 + 3] = 255;
+    }
+  }
+  return bitmap;
+}
+
+QRgb Coded(int x, int y) {
+  return qRgb(x, y, 7);
+}
+
+NameValueList DefaultCaptionList() {
+  NameValueList captions;
+  captions.SetText(DefaultCaptions);
+  return captions;
+}
+
+}  // namespace
+
+class ReportWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void runWithoutFailuresEndsOverTheLastPreview() {
+    const NameValueList captions = DefaultCaptionList();
+    TReportForm report(captions);
+    report.BeginJob(kJapaneseName, "blue", 40);
+    QCOMPARE(report.windowTitle(), QStringLiteral("テンプレ.bmp >> blue"));
+    QVERIFY(report.isVisible());
+    QCOMPARE(report.ProgressBar1->maximum(), 40);
+    QCOMPARE(report.ProgressBar1->value(), 0);
+
+    report.SetMessage("menu\\bar.bmp");
+    report.SetProgress(15);
+    QCOMPARE(report.MessageLabel->text(), QStringLiteral("menu\\bar.bmp"));
+    QCOMPARE(report.ProgressBar1->value(), 15);
+    report.ShowPreview(CodedBitmap(20, 10));
+    report.FinishJob(40);
+
+    QCOMPARE(report.MessageLabel->text(), QStringLiteral("Complete!"));
+    QCOMPARE(report.ProgressBar1->value(), 40);
+    QVERIFY(report.OkButton->isVisible());
+    QCOMPARE(report.focusWidget(), report.OkButton);
+    QVERIFY(!report.ReportArea->isVisible());
+    QVERIFY(report.WorkedImage->isVisible());
+    QCOMPARE(report.WorkedImage->Picture().size(), QSize(20, 10));
+
+    report.OkButton->click();
+    QVERIFY(!report.isVisible());
+  }
+
+  void runWithFailuresShowsTheSummaryFirst_data() {
+    QTest::addColumn<bool>("defaultCaptions");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("default captions")
+        << true
+        << QStringList{QStringLiteral("3枚失敗(合計40)"),
+                       QStringLiteral("menu\\bar.bmp...不正な範囲指定"),
+                       QStringLiteral("Line12...不正な範囲指定"),
+                       QStringLiteral("テンプレ.bmp...書込禁止か不正なパス")};
+    QTest::newRow("empty caption table")
+        << false
+        << QStringList{QStringLiteral("3(40)"), QStringLiteral("menu\\bar.bmp..."),
+                       QStringLiteral("Line12..."), QStringLiteral("テンプレ.bmp...")};
+  }
+  void runWithFailuresShowsTheSummaryFirst() {
+    QFETCH(bool, defaultCaptions);
+    QFETCH(QStringList, expected);
+    const NameValueList captions = defaultCaptions ? DefaultCaptionList() : NameValueList();
+    TReportForm report(captions);
+    report.BeginJob("template.bmp", "blue", 40);
+    report.AddFailure("menu\\bar.bmp", CaptionKey::EFBadRectangle);
+    report.AddFailure("Line12", CaptionKey::EFBadRectangle);
+    report.AddFailure(kJapaneseName, CaptionKey::EFCreateError);
+    report.FinishJob(40);
+
+    QCOMPARE(report.ReportArea->toPlainText().split(QLatin1Char('\n')), expected);
+    QVERIFY(report.ReportArea->isVisible());
+    QVERIFY(!report.WorkedImage->isVisible());
+    QVERIFY(report.OkButton->isVisible());
+    QCOMPARE(report.focusWidget(), report.OkButton);
+  }
+
+  void secondBeginJobResetsEverything() {
+    const NameValueList captions = DefaultCaptionList();
+    TReportForm report(captions);
+    report.BeginJob("template.bmp", "blue", 40);
+    report.SetProgress(30);
+    report.ShowPreview(CodedBitmap(20, 10));
+    report.AddFailure("menu\\bar.bmp", CaptionKey::EFUnknown);
+    report.FinishJob(40);
+
+    report.BeginJob("blue", "template.bmp", 80);
+    QCOMPARE(report.windowTitle(), QStringLiteral("blue >> template.bmp"));
+    QVERIFY(!report.OkButton->isVisible());
+    QVERIFY(!report.ReportArea->isVisible());
+    QVERIFY(report.ReportArea->toPlainText().isEmpty());
+    QVERIFY(report.WorkedImage->isVisible());
+    QCOMPARE(report.ProgressBar1->value(), 0);
+    QCOMPARE(report.ProgressBar1->maximum(), 80);
+    QVERIFY(report.MessageLabel->text().isEmpty());
+
+    const QImage& picture = report.WorkedImage->Picture();
+    QCOMPARE(picture.size(), QSize(224, 131));
+    const QRgb face = report.palette().color(QPalette::Button).rgb();
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        QCOMPARE(picture.pixel(x, y), face);
+
+    // A run without failures after one with failures ends without the list.
+    report.FinishJob(0);
+    QVERIFY(!report.ReportArea->isVisible());
+    QVERIFY(report.WorkedImage->isVisible());
+  }
+
+  void showPreviewRectStretchesTheBlockOverTheWholePreview() {
+    const NameValueList captions = DefaultCaptionList();
+    TReportForm report(captions);
+    report.BeginJob("blue", "template.bmp", 2);
+    report.ShowPreviewRect(CodedBitmap(40, 30), TRect{10, 10, 30, 20});
+
+    const QImage& picture = report.WorkedImage->Picture();
+    QCOMPARE(picture.size(), QSize(224, 131));
+    QCOMPARE(picture.pixel(0, 0), Coded(10, 10));
+    QCOMPARE(picture.pixel(223, 130), Coded(29, 19));
+    // Every column shows one source column and every row one source row, each source
+    // column about 11 times and each source row about 13 times, no smoothing.
+    std::map<int, int> columns;
+    for (int x = 0; x < picture.width(); ++x) {
+      const int sourceX = qRed(picture.pixel(x, 0));
+      for (int y = 0; y < picture.height(); ++y)
+        QCOMPARE(qRed(picture.pixel(x, y)), sourceX);
+      ++columns[sourceX];
+    }
+    std::map<int, int> rows;
+    for (int y = 0; y < picture.height(); ++y) {
+      const int sourceY = qGreen(picture.pixel(0, y));
+      for (int x = 0; x < picture.width(); ++x)
+        QCOMPARE(picture.pixel(x, y), Coded(qRed(picture.pixel(x, 0)), sourceY));
+      ++rows[sourceY];
+    }
+    QCOMPARE(columns.size(), size_t{20});
+    QCOMPARE(columns.begin()->first, 10);
+    for (const auto& [column, count] : columns)
+      QVERIFY2(count == 11 || count == 12, qPrintable(QString::number(count)));
+    QCOMPARE(rows.size(), size_t{10});
+    QCOMPARE(rows.begin()->first, 10);
+    for (const auto& [row, count] : rows)
+      QVERIFY2(count == 13 || count == 14, qPrintable(QString::number(count)));
+  }
+
+  void showPreviewRectOutsideTheBitmapDrawsOnlyWhatExists() {
+    const NameValueList captions = DefaultCaptionList();
+    TReportForm report(captions);
+    report.BeginJob("blue", "template.bmp", 2);
+    const QRgb face = report.WorkedImage->Picture().pixel(0, 0);
+    // The right half of the block lies beyond the bitmap; an empty block draws nothing.
+    report.ShowPreviewRect(CodedBitmap(4, 4), TRect{2, 0, 6, 4});
+    report.ShowPreviewRect(CodedBitmap(4, 4), TRect{3, 3, 3, 3});
+    const QImage& picture = report.WorkedImage->Picture();
+    QCOMPARE(picture.pixel(0, 0), Coded(2, 0));
+    QCOMPARE(picture.pixel(111, 130), Coded(3, 3));
+    QCOMPARE(picture.pixel(112, 0), face);
+    QCOMPARE(picture.pixel(223, 130), face);
+  }
+
+  void showPreviewIsCentredAndNotScaled_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("origin");  // where the bitmap's (0, 0) lands in the control
+    QTest::newRow("smaller") << QSize(20, 10) << QPoint(102, 60);
+    QTest::newRow("larger, clipped") << QSize(250, 200) << QPoint(-13, -34);
+  }
+  void showPreviewIsCentredAndNotScaled() {
+    QFETCH(QSize, size);
+    QFETCH(QPoint, origin);
+    const NameValueList captions = DefaultCaptionList();
+    TReportForm report(captions);
+    report.BeginJob("template.bmp", "blue", 1);
+    report.ShowPreview(CodedBitmap(size.width(), size.height()));
+
+    const QImage shown = report.WorkedImage->grab().toImage();
+    QCOMPARE(shown.size(), QSize(224, 131));
+    for (const QPoint& at :
+         {QPoint(0, 0), QPoint(5, 3), QPoint(size.width() - 1, size.height() - 1)}) {
+      const QPoint onScreen = origin + at;
+      if (shown.rect().contains(onScreen))
+        QCOMPARE(shown.pixel(onScreen), Coded(at.x(), at.y()));
+    }
+    if (origin.x() > 0)
+      QCOMPARE(shown.pixel(origin.x() - 1, origin.y()),
+               report.palette().color(QPalette::Button).rgb());
+    else
+      QCOMPARE(shown.pixel(0, 0), Coded(-origin.x(), -origin.y()));
+  }
+};
+
+int RunReportWindowTest(int argc, char** argv) {
+  ReportWindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "ReportWindowTest.moc"

@@ -1,0 +1,105 @@
+// Builds each window in a typical state and saves a PNG of it into the folder given as the
+// one argument. Run by scripts/screenshots under a virtual display.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/FolderDialog.h"
+#include "app/QuorvaneApplication.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "app/Unit3.h"
+#include "engine/AppMain.h"
+#include "engine/AppUtils.h"
+
+namespace {
+
+bool Save(QWidget& window, const QDir& folder, const char* name) {
+  QApplication::processEvents();
+  const QString path = folder.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+  if (!window.grab().save(path)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(path));
+  return true;
+}
+
+// A gradient with a frame, so that placement and stretching are easy to see.
+TABitmap SampleBitmap(int width, int height) {
+  TABitmap bitmap(width, height);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = bitmap.ScanLine(y);
+    for (int x = 0; x < width; ++x) {
+      row[x * 4 + 0] = static_cast<uint8_t>(255 * y / height);
+      row[x * 4 + 1] = static_cast<uint8_t>(128);
+      row[x * 4 + 2] = static_cast<uint8_t>(255 * x / width);
+      row[x * 4 + 3] = 255;  // fully transparent: the preview ignores it
+    }
+  }
+  bitmap.FrameRect({0, 0, width, height}, clBlack);
+  return bitmap;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QuorvaneApplication application(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUTPUT-FOLDER\n", argv[0]);
+    return 2;
+  }
+  const QDir folder(QString::fromLocal8Bit(argv[1]));
+  bool ok = true;
+
+  AppState state;
+  state.CaptionList.SetText(DefaultCaptions);
+  TMainForm mainForm(state);
+  TReportForm reportForm(state.CaptionList);
+  TVersionForm versionForm;
+  mainForm.AttachWindows(reportForm, versionForm);
+  mainForm.show();
+  ok &= Save(mainForm, folder, "main");
+
+  versionForm.show();
+  ok &= Save(versionForm, folder, "help");
+  versionForm.CheckBoxShowDebug->click();
+  DebugMessage("Serach SkinNameComboboxItems...");
+  ok &= Save(mainForm, folder, "main-debug");
+  ok &= Save(versionForm, folder, "help-ticked");
+  versionForm.hide();
+
+  const TABitmap sample = SampleBitmap(160, 90);
+  reportForm.BeginJob("template.bmp", "blue", 40);
+  reportForm.SetMessage("menu\\bar.bmp");
+  reportForm.SetProgress(15);
+  reportForm.ShowPreview(sample);
+  ok &= Save(reportForm, folder, "report-running");
+
+  reportForm.FinishJob(40);
+  ok &= Save(reportForm, folder, "report-done");
+
+  reportForm.BeginJob("blue", "template.bmp", 80);
+  reportForm.ShowPreviewRect(sample, {70, 40, 90, 50});
+  ok &= Save(reportForm, folder, "report-stretched");
+  reportForm.AddFailure("menu\\bar.bmp", CaptionKey::EFBadRectangle);
+  reportForm.AddFailure("Line12", CaptionKey::EFBadRectangle);
+  reportForm.AddFailure("basic_interface\\btn_ok.bmp", CaptionKey::EFCreateError);
+  reportForm.FinishJob(40);
+  ok &= Save(reportForm, folder, "report-failures");
+  reportForm.hide();
+
+  TFolderDialog dialog(&mainForm);
+  dialog.Folder = QDir::homePath();
+  dialog.SetRunner([&](FolderBrowser& browser) {
+    browser.show();
+    ok &= Save(browser, folder, "folder");
+    return static_cast<int>(QDialog::Rejected);
+  });
+  dialog.Execute();
+
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,312 @@
+#include "imaging/PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "imaging/Errors.h"
+#include "imaging/PngEncode.h"
+#include "tests/support/PngInspect.h"
+
+namespace {
+
+std::string ReadFixture(const std::string& name) {
+  std::ifstream in(std::string(QUORVANE_FIXTURES_DIR) + "/png/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Flat runs, gradients in both directions, a little noise and every kind of transparency:
+// what skin pieces hold.
+TABitmap VariedBitmap(int32_t width, int32_t height, uint32_t seed = 1) {
+  TABitmap bitmap(width, height);
+  std::mt19937 random(seed);
+  const uint8_t transparencies[] = {0, 255, 55, 0, 128, 1};
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* p = bitmap.ScanLine(y);
+    for (int32_t x = 0; x < width; ++x, p += 4) {
+      const bool flat = (x / 7 + y / 5) % 3 == 0;
+      p[0] = flat ? 40 : static_cast<uint8_t>(x * 3 + y);
+      p[1] = flat ? 200 : static_cast<uint8_t>(y * 5 - x);
+      p[2] = flat ? 90 : static_cast<uint8_t>(random() % 7 + x * y);
+      p[3] = transparencies[(x / 3 + y) % 6];
+    }
+  }
+  return bitmap;
+}
+
+std::string ErrorOf(std::string_view png) {
+  try {
+    ReadPng(png);
+  } catch (const ImageError& error) {
+    return error.what();
+  }
+  return "(no error)";
+}
+
+// ---- Reading files made by other programs ----------------------------------------------------
+
+class PngFixture : public testing::TestWithParam<const char*> {};
+
+TEST_P(PngFixture, DecodesToThePixelsOtherProgramsRead) {
+  const std::string name = GetParam();
+  const TABitmap bitmap = ReadPng(ReadFixture(name + ".png"));
+  const std::string expected = ReadFixture(name + ".rgba");
+  ASSERT_EQ(bitmap.Width(), 13);
+  ASSERT_EQ(bitmap.Height(), 11);
+  const std::vector<uint8_t> got = BitmapToRgba(bitmap);
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    ASSERT_EQ(got[i], static_cast<uint8_t>(expected[i]))
+        << "pixel (" << i / 4 % 13 << ", " << i / 4 / 13 << ") byte " << i % 4;
+  }
+}
+
+// Every colour type and bit depth, palettes and grey with and without tRNS (whose transparency
+// is kept), Adam7 interlacing, and a gamma chunk (whose samples are taken as stored).
+INSTANTIATE_TEST_SUITE_P(AllColourTypes, PngFixture,
+                         testing::Values("gray1", "gray2", "gray4", "gray8", "gray16", "gray8-trns",
+                                         "gray8-gamma1", "graya8", "graya16", "rgb8", "rgb16",
+                                         "rgb8-trns", "rgba8", "rgba16", "pal1", "pal2", "pal4",
+                                         "pal8", "pal1-trns", "pal2-trns", "pal4-trns", "pal8-trns",
+                                         "rgba8-adam7", "gray1-adam7", "rgb16-adam7",
+                                         "pal4-trns-adam7"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (c == '-')
+                               c = '_';
+                           }
+                           return name;
+                         });
+
+TEST(PngRead, AlphaBecomesTheComplementTransparencyByte) {
+  // rgba8 holds alpha 255, 0 and 200 in its first row.
+  const TABitmap bitmap = ReadPng(ReadFixture("rgba8.png"));
+  const std::string rgba = ReadFixture("rgba8.rgba");
+  const uint8_t alphas[] = {255, 0, 200};
+  const uint8_t transparencies[] = {0, 255, 55};
+  for (int32_t x = 0; x < 3; ++x) {
+    EXPECT_EQ(static_cast<uint8_t>(rgba[x * 4 + 3]), alphas[x]);
+    EXPECT_EQ(bitmap.ScanLine(0)[x * 4 + 3], transparencies[x]);
+  }
+}
+
+TEST(PngRead, ImagesWithoutAlphaAreOpaque) {
+  for (const char* name : {"rgb8", "rgb16", "pal8", "gray4", "gray16"}) {
+    const TABitmap bitmap = ReadPng(ReadFixture(std::string(name) + ".png"));
+    for (int32_t y = 0; y < bitmap.Height(); ++y) {
+      for (int32_t x = 0; x < bitmap.Width(); ++x)
+        ASSERT_EQ(bitmap.ScanLine(y)[x * 4 + 3], 0) << name;
+    }
+  }
+}
+
+// ---- Writing --------------------------------------------------------------------------------
+
+TEST(PngWrite, WritesEightBitRgbaWithOnlyTheThreeCriticalChunks) {
+  // The large noise image needs more than one IDAT chunk.
+  for (const auto& [width, height] :
+       std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {3, 2}, {300, 7}, {1, 40}, {700, 600}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    TABitmap bitmap = VariedBitmap(width, height);
+    if (width == 700) {
+      std::mt19937 random(7);
+      for (size_t i = 0; i < bitmap.Stride() * height; ++i)
+        bitmap.Bits()[i] = static_cast<uint8_t>(random());
+    }
+    const std::string png = WritePng(bitmap);
+    ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+
+    const std::vector<PngChunk> chunks = ParsePngChunks(png);
+    ASSERT_GE(chunks.size(), 3u);
+    EXPECT_EQ(chunks.front().Type, "IHDR");
+    EXPECT_EQ(chunks.back().Type, "IEND");
+    EXPECT_EQ(chunks.back().Offset + 12, png.size()) << "bytes after IEND";
+    for (size_t i = 0; i < chunks.size(); ++i) {
+      EXPECT_TRUE(chunks[i].CrcOk) << chunks[i].Type;
+      if (i > 0 && i + 1 < chunks.size()) {
+        EXPECT_EQ(chunks[i].Type, "IDAT");
+      }
+    }
+    if (width == 700) {
+      EXPECT_GT(chunks.size(), 3u) << "expected the image data in several IDAT chunks";
+    }
+
+    int32_t decodedWidth = 0, decodedHeight = 0;
+    const std::vector<uint8_t> rgba = DecodeRgba8(png, decodedWidth, decodedHeight);
+    EXPECT_EQ(decodedWidth, width);
+    EXPECT_EQ(decodedHeight, height);
+    EXPECT_EQ(rgba, BitmapToRgba(bitmap));
+  }
+}
+
+TEST(PngWrite, TransparencyByteBecomesTheComplementAlpha) {
+  TABitmap bitmap(3, 1);
+  const uint8_t transparencies[] = {55, 0, 255};
+  for (int x = 0; x < 3; ++x)
+    bitmap.ScanLine(0)[x * 4 + 3] = transparencies[x];
+  int32_t width = 0, height = 0;
+  const std::vector<uint8_t> rgba = DecodeRgba8(WritePng(bitmap), width, height);
+  ASSERT_EQ(rgba.size(), 12u);
+  EXPECT_EQ(rgba[3], 200);
+  EXPECT_EQ(rgba[7], 255);
+  EXPECT_EQ(rgba[11], 0);
+}
+
+TEST(PngWrite, EveryRowFilterAndLevelRoundTrips) {
+  const TABitmap bitmap = VariedBitmap(61, 37);
+  for (PngRowFilter filter : {PngRowFilter::None, PngRowFilter::Sub, PngRowFilter::Up,
+                              PngRowFilter::Average, PngRowFilter::Paeth, PngRowFilter::Adaptive}) {
+    for (int level : {0, 1, kPngWriteLevel, 12}) {
+      SCOPED_TRACE("filter " + std::to_string(static_cast<int>(filter)) + ", level " +
+                   std::to_string(level));
+      const std::string png = WritePngWith(bitmap, filter, level);
+      int32_t width = 0, height = 0;
+      EXPECT_EQ(DecodeRgba8(png, width, height), BitmapToRgba(bitmap));
+      EXPECT_EQ(ReadPng(png), bitmap);
+    }
+  }
+}
+
+TEST(PngWrite, AdaptiveFilterPicksPerRow) {
+  // A row that repeats the row above is best as Up; a horizontal ramp under a different row
+  // is best as Sub.
+  TABitmap bitmap(64, 3);
+  for (int32_t x = 0; x < 64; ++x) {
+    for (int c = 0; c < 3; ++c) {
+      bitmap.ScanLine(0)[x * 4 + c] = static_cast<uint8_t>(x * 37 + c * 11);
+      bitmap.ScanLine(1)[x * 4 + c] = static_cast<uint8_t>(x * 37 + c * 11);
+      bitmap.ScanLine(2)[x * 4 + c] = static_cast<uint8_t>(x * 2);
+    }
+  }
+  const ByteBuffer scanlines = FilterPngRows(bitmap, PngRowFilter::Adaptive);
+  EXPECT_EQ(scanlines[1 * (64 * 4 + 1)], 2);  // Up
+  EXPECT_EQ(scanlines[2 * (64 * 4 + 1)], 1);  // Sub
+}
+
+TEST(PngWrite, RefusesAnImageWithoutPixels) {
+  EXPECT_THROW(WritePng(TABitmap()), ImageError);
+  EXPECT_THROW(WritePng(TABitmap(5, 0)), ImageError);
+}
+
+TEST(PngWrite, LeavesTheBitmapUnchanged) {
+  const TABitmap bitmap = VariedBitmap(20, 9);
+  const TABitmap copy = bitmap;
+  WritePng(bitmap);
+  EXPECT_EQ(bitmap, copy);
+}
+
+// ---- Damaged and hostile files --------------------------------------------------------------
+
+class DamagedPng : public testing::Test {
+ protected:
+  // A small valid file of ours: IHDR, IDAT, IEND.
+  const std::string png_ = WritePng(VariedBitmap(23, 17));
+  const std::vector<PngChunk> chunks_ = ParsePngChunks(png_);
+
+  std::string WithChunks(std::vector<PngChunk> chunks) const { return BuildPng(chunks); }
+};
+
+TEST_F(DamagedPng, BadSignatureIsRefused) {
+  std::string png = png_;
+  png[1] = 'Q';
+  EXPECT_NE(ErrorOf(png).find("signature"), std::string::npos) << ErrorOf(png);
+  EXPECT_NE(ErrorOf("").find("signature"), std::string::npos) << ErrorOf("");
+  EXPECT_NE(ErrorOf("BM6\0\0\0").find("signature"), std::string::npos);
+}
+
+TEST_F(DamagedPng, BadCrcIsRefusedInEveryChunk) {
+  // A text chunk is added so that an ancillary chunk's CRC is checked too.
+  std::vector<PngChunk> chunks = chunks_;
+  chunks.insert(chunks.begin() + 1, PngChunk{"tEXt", std::string("Comment\0skin", 12)});
+  const std::string png = BuildPng(chunks);
+  ASSERT_NO_THROW(ReadPng(png));
+  for (const PngChunk& chunk : ParsePngChunks(png)) {
+    if (chunk.Type == "IEND")
+      continue;
+    SCOPED_TRACE(chunk.Type);
+    std::string damaged = png;
+    damaged[chunk.Offset + 8 + chunk.Data.size()] ^= 0x01;  // first CRC byte
+    EXPECT_NE(ErrorOf(damaged).find("CRC"), std::string::npos) << ErrorOf(damaged);
+    std::string flipped = png;
+    flipped[chunk.Offset + 8] ^= 0x20;  // first data byte, CRC left as it was
+    EXPECT_NE(ErrorOf(flipped).find("CRC"), std::string::npos) << ErrorOf(flipped);
+  }
+}
+
+TEST_F(DamagedPng, FileCutOffAnywhereIsRefused) {
+  for (size_t length = 0; length < png_.size(); ++length) {
+    SCOPED_TRACE(length);
+    EXPECT_THROW(ReadPng(std::string_view(png_).substr(0, length)), ImageError);
+  }
+  const std::string cutInIdat = png_.substr(0, chunks_[1].Offset + 40);
+  EXPECT_NE(ErrorOf(cutInIdat).find("cut off"), std::string::npos) << ErrorOf(cutInIdat);
+  // Whatever follows the end chunk is not looked at.
+  EXPECT_NO_THROW(ReadPng(png_ + "trailing bytes"));
+}
+
+TEST_F(DamagedPng, ImageDataThatEndsTooSoonIsRefused) {
+  // A whole, checksummed IDAT whose deflate stream holds only the first rows.
+  std::vector<PngChunk> chunks = chunks_;
+  chunks[1].Data = ParsePngChunks(WritePng(VariedBitmap(23, 5)))[1].Data;
+  const std::string message = ErrorOf(WithChunks(chunks));
+  EXPECT_NE(message.find("cut off"), std::string::npos) << message;
+}
+
+TEST_F(DamagedPng, BrokenDeflateDataIsRefused) {
+  std::vector<PngChunk> chunks = chunks_;
+  std::string& data = chunks[1].Data;
+  for (size_t i = 2; i < data.size(); i += 3)
+    data[i] = static_cast<char>(data[i] ^ 0x5A);
+  EXPECT_THROW(ReadPng(WithChunks(chunks)), ImageError);
+
+  // Only the Adler-32 checksum at the end of the stream is wrong.
+  chunks = chunks_;
+  chunks[1].Data.back() ^= 0x01;
+  EXPECT_THROW(ReadPng(WithChunks(chunks)), ImageError);
+}
+
+TEST_F(DamagedPng, OversizedDimensionsAreRefusedBeforeDecoding) {
+  const auto withSize = [&](uint32_t width, uint32_t height) {
+    std::vector<PngChunk> chunks = chunks_;
+    std::string& ihdr = chunks[0].Data;
+    for (int i = 0; i < 4; ++i) {
+      ihdr[i] = static_cast<char>(width >> (24 - 8 * i));
+      ihdr[4 + i] = static_cast<char>(height >> (24 - 8 * i));
+    }
+    return WithChunks(chunks);
+  };
+  for (const auto& [width, height] :
+       std::vector<std::pair<uint32_t, uint32_t>>{{TABitmap::kMaxSide + 1, 1},
+                                                  {1, TABitmap::kMaxSide + 1},
+                                                  {30000, 30000},
+                                                  {0x7FFFFFFF, 0x7FFFFFFF},
+                                                  {0, 5}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    EXPECT_THROW(ReadPng(withSize(width, height)), ImageError);
+  }
+}
+
+TEST_F(DamagedPng, AnyFlippedByteGivesAnImageOrAnImageError) {
+  for (size_t i = 0; i < png_.size(); ++i) {
+    for (uint8_t mask : {0x01, 0x80}) {
+      std::string damaged = png_;
+      damaged[i] = static_cast<char>(damaged[i] ^ mask);
+      try {
+        ReadPng(damaged);
+      } catch (const ImageError&) {
+      }
+    }
+  }
+}
+
+TEST_F(DamagedPng, UnknownCriticalChunkIsRefused) {
+  std::vector<PngChunk> chunks = chunks_;
+  chunks.insert(chunks.begin() + 1, PngChunk{"QRVN", "data"});
+  EXPECT_THROW(ReadPng(WithChunks(chunks)), ImageError);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// Other programs read what our writer produces as the same pixels. Each test is skipped where
+// its program is not installed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "imaging/PngFile.h"
+#include "tests/support/PngInspect.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// Opaque and transparent areas, alpha 200 (transparency byte 55), gradients and flat runs.
+TABitmap SkinPiece() {
+  TABitmap bitmap(37, 23);
+  for (int32_t y = 0; y < bitmap.Height(); ++y) {
+    uint8_t* p = bitmap.ScanLine(y);
+    for (int32_t x = 0; x < bitmap.Width(); ++x, p += 4) {
+      const bool border = x == 0 || y == 0 || x == bitmap.Width() - 1 || y == bitmap.Height() - 1;
+      p[0] = border ? 20 : static_cast<uint8_t>(100 + x * 4);
+      p[1] = border ? 30 : static_cast<uint8_t>(y * 11);
+      p[2] = border ? 40 : 180;
+      p[3] = x < 5 ? 255 : (y < 4 ? 55 : 0);
+    }
+  }
+  return bitmap;
+}
+
+class PngReadByOthers : public testing::Test {
+ protected:
+  void SetUp() override {
+    bitmap_ = SkinPiece();
+    dir_.Write("ours.png", WritePng(bitmap_));
+  }
+
+  // Runs the command and compares the RGBA bytes it wrote to decoded.rgba with ours.
+  void ExpectSamePixels(const std::string& command) {
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string decoded = dir_.Read("decoded.rgba");
+    const std::vector<uint8_t> expected = BitmapToRgba(bitmap_);
+    EXPECT_EQ(std::vector<uint8_t>(decoded.begin(), decoded.end()), expected);
+  }
+
+  TempDir dir_;
+  TABitmap bitmap_;
+};
+
+TEST_F(PngReadByOthers, Pillow) {
+  const std::string python = QUORVANE_PILLOW_PYTHON;
+  if (python.empty())
+    GTEST_SKIP() << "no Python with Pillow";
+  ExpectSamePixels(python +
+                   " -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+                   "assert im.mode == 'RGBA', im.mode; "
+                   "open(sys.argv[2], 'wb').write(im.tobytes())\" " +
+                   (dir_ / "ours.png") + " " + (dir_ / "decoded.rgba"));
+}
+
+TEST_F(PngReadByOthers, ImageMagick) {
+  const std::string convert = QUORVANE_CONVERT;
+  if (convert.empty())
+    GTEST_SKIP() << "no ImageMagick convert";
+  ExpectSamePixels(convert + " " + (dir_ / "ours.png") +
+                   " -depth 8 rgba:" + (dir_ / "decoded.rgba"));
+}
+
+}  // namespace
