@@ -74,7 +74,8 @@ bool SaveImageFile(const std::string& fileName, const TABitmap& bitmap, PixelFor
 
 // Sends "Load Template Image...", reads path into state.WorkBitmap and, when it was read, calls
 // state.ShowThumbnail. A missing or unaccepted file leaves WorkBitmap and the thumbnail alone.
-void LoadTemplate(AppState& state, const std::string& path);
+// True when the template was read.
+bool LoadTemplate(AppState& state, const std::string& path);
 
 // The pixel-format box: its items in order, and the pixel format each one chooses, where
 // pfAuto keeps the format that LoadImageFile reported.
@@ -97,3 +98,25 @@ inline constexpr std::array<PixelFormatItem, 7> PixelFormatItems{{
 // nothing for an index out of range or an unknown text.
 std::optional<PixelFormat> PixelFormatChoice(int itemIndex);
 std::optional<PixelFormat> PixelFormatChoice(std::string_view itemText);
+
+// ---- The conversions ------------------------------------------------------------------------
+// Both report through report and send their debug texts through DebugMessage. Per-entry
+// problems become failure lines; errors that end a run early (an unreadable layout, a
+// malformed offset, an unreadable template or skin file, a backup that cannot be made, a
+// template that cannot be written) are thrown, and FinishJob is then not called.
+
+class Report;
+
+// temp>>skin: backs up skinFolder to AppFolder + "__backup" unless BackupDone, then cuts every
+// entry's rectangle out of templateFile into its target file below skinFolder. pixelChoice:
+// the depth of the BMP files written, or 8 to keep the template's.
+void TemplateToSkin(AppState& state, Report& report, const std::string& skinFolder,
+                    const std::string& templateFile, const std::string& formatFile,
+                    PixelFormat pixelChoice);
+
+// skin>>temp: checks every rectangle, then pastes each entry's skin file into a new template
+// (or over the existing templateFile, which is first copied to AppFolder + "__backup.bmp") and
+// writes it. pixelChoice as above.
+void SkinToTemplate(AppState& state, Report& report, const std::string& templateFile,
+                    const std::string& skinFolder, const std::string& formatFile,
+                    PixelFormat pixelChoice);

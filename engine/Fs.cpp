@@ -98,10 +98,13 @@ std::string ExePath() {
 #else
 
 std::string NativePath(std::string_view path) {
+  // The second byte of a double-byte character such as \x83\x5C stays: it is no separator.
   std::string mapped(path);
-  for (char& c : mapped) {
-    if (c == '\\')
-      c = '/';
+  for (size_t i = 0; i < mapped.size(); ++i) {
+    if (IsDoubleByteAt(mapped, i))
+      ++i;
+    else if (mapped[i] == '\\')
+      mapped[i] = '/';
   }
   if (mapped.empty() || PathExists(mapped))
     return mapped;

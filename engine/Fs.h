@@ -4,6 +4,9 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "imaging/Errors.h"
 
 // The one place that touches the file system. Paths arrive as the engine builds them, joined
 // with "\". On POSIX "\" becomes "/", and because layouts and skins come from a
@@ -39,5 +42,42 @@ void WriteFile(std::string_view path, std::string_view bytes);
 // The running executable's full path, and its folder with the trailing separator.
 std::string ExePath();
 std::string ExeFolder();
+
+// ---- Folder trees, copies, listings, contained paths -----------------------------------------
+
+// A folder operation that could not be completed; the message names the path and the reason.
+class FolderError : public QuorvaneError {
+ public:
+  using QuorvaneError::QuorvaneError;
+};
+
+// Copies the folder from, its files and sub-folders, into the new folder to, which must not
+// exist yet and must not lie inside from. Files are copied byte for byte and get the default
+// permissions, so that a copy of a read-only folder can be deleted again. Throws FolderError
+// or FileOpenError / FileCreateError; what was copied before the failure stays.
+void CopyTree(std::string_view from, std::string_view to);
+
+// Deletes the folder with everything in it, for good. A missing folder is no error. Throws
+// FolderError when something could not be deleted.
+void RemoveTree(std::string_view path);
+
+// Copies a file byte for byte, replacing to as a whole (see WriteFile). Throws FileOpenError
+// or FileCreateError.
+void CopyFile(std::string_view from, std::string_view to);
+
+// Creates every missing folder of the relative path relative below base, one level after the
+// other. base itself must exist: nothing above it is ever created. False when base is missing,
+// when relative climbs out of it, or when a level could not be created.
+bool CreateFolders(std::string_view base, std::string_view relative);
+
+// The names of the files (not folders) directly inside folder, in byte order; empty when the
+// folder is missing or cannot be read.
+std::vector<std::string> ListFiles(std::string_view folder);
+
+// Whether a relative path, joined to a base folder, names something inside that folder: it is
+// not empty, does not start with a separator ("\" or "/"), holds no ":" (drive letters and
+// file streams), and has no component made of dots (and spaces) alone but ".". Every "\" and
+// "/" byte counts as a separator, as NativePath treats them on POSIX.
+bool IsContainedPath(std::string_view relative);
 
 }  // namespace Fs

@@ -10,10 +10,6 @@
 
 namespace {
 
-bool IsLeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 // Runs decode, naming the file in any ImageError it raises.
 template <typename Decode>
 auto NamingFile(const std::string& fileName, Decode&& decode) {
@@ -30,7 +26,7 @@ std::string ImageFileExtension(std::string_view fileName) {
   size_t dot = std::string_view::npos;
   for (size_t i = 0; i < fileName.size(); ++i) {
     const char c = fileName[i];
-    if (IsLeadByte(static_cast<unsigned char>(c))) {
+    if (IsDoubleByteAt(fileName, i)) {
       ++i;  // the second byte may look like "\" or a letter
     } else if (c == '\\' || c == '/') {
       dot = std::string_view::npos;
@@ -42,7 +38,7 @@ std::string ImageFileExtension(std::string_view fileName) {
     return {};
   std::string extension(fileName.substr(dot));
   for (size_t i = 0; i < extension.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(extension[i])))
+    if (IsDoubleByteAt(extension, i))
       ++i;
     else
       extension[i] = AsciiLower(extension[i]);
@@ -85,11 +81,14 @@ bool SaveImageFile(const std::string& fileName, const TABitmap& bitmap, PixelFor
   return true;
 }
 
-void LoadTemplate(AppState& state, const std::string& path) {
+bool LoadTemplate(AppState& state, const std::string& path) {
   DebugMessage("Load Template Image...");
   PixelFormat pixelFormat = 0;
-  if (LoadImageFile(state, path, state.WorkBitmap, pixelFormat) && state.ShowThumbnail)
+  if (!LoadImageFile(state, path, state.WorkBitmap, pixelFormat))
+    return false;
+  if (state.ShowThumbnail)
     state.ShowThumbnail();
+  return true;
 }
 
 std::optional<PixelFormat> PixelFormatChoice(int itemIndex) {

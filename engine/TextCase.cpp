@@ -43,3 +43,21 @@ std::string UpperCaseText(std::string_view text) {
   }
   return upper;
 }
+
+bool IsDoubleByteAt(std::string_view text, size_t i) {
+  if (i + 1 >= text.size() || !IsShiftJisLeadByte(static_cast<unsigned char>(text[i])))
+    return false;
+  const auto second = static_cast<unsigned char>(text[i + 1]);
+  return second >= 0x40 && second <= 0xFC && second != 0x7F;
+}
+
+size_t FindLastCharOf(std::string_view text, std::string_view chars) {
+  size_t found = std::string_view::npos;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (IsDoubleByteAt(text, i))
+      ++i;
+    else if (chars.find(text[i]) != std::string_view::npos)
+      found = i;
+  }
+  return found;
+}

@@ -30,6 +30,17 @@ TEST(FsTest, BackslashesAndLetterCaseResolveToTheExistingEntries) {
   EXPECT_TRUE(Fs::DirectoryExists(root + "\\skin\\Basic_Interface"));
 }
 
+TEST(FsTest, TheSecondByteOfADoubleByteCharacterIsNoSeparator) {
+  TempDir dir;
+  const std::string root = dir.Path().string();
+  const std::string so = "\x83\x5C";  // katakana so: its second byte is "\"
+  ASSERT_TRUE(Fs::CreateDir(root + "\\" + so));
+  Fs::WriteFile(root + "\\" + so + "\\" + so + ".bmp", "x");
+  EXPECT_EQ(Fs::NativePath(root + "\\" + so + "\\" + so + ".bmp"),
+            root + "/" + so + "/" + so + ".bmp");
+  EXPECT_TRUE(Fs::FileExists(dir / (so + "/" + so + ".bmp")));
+}
+
 TEST(FsTest, AnExactMatchWinsAndSeveralCaseVariantsResolveTheSameWayEveryTime) {
   TempDir dir;
   dir.Write("b.txt", "lower");

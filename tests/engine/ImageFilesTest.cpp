@@ -252,7 +252,7 @@ TEST_F(ImageFilesTest, LoadTemplateReadsIntoWorkBitmapAndRedrawsTheThumbnail) {
     ++thumbnails;
     EXPECT_EQ(state_.WorkBitmap, SampleImage()) << "thumbnail drawn before the image was read";
   };
-  LoadTemplate(state_, dir_ / "template.png");
+  EXPECT_TRUE(LoadTemplate(state_, dir_ / "template.png"));
   EXPECT_EQ(thumbnails, 1);
   EXPECT_EQ(state_.WorkBitmap, SampleImage());
   EXPECT_EQ(debug_, std::vector<std::string>{"Load Template Image..."});
@@ -265,10 +265,10 @@ TEST_F(ImageFilesTest, LoadTemplateThatCannotBeReadKeepsTheOldTemplate) {
   int thumbnails = 0;
   state_.ShowThumbnail = [&] { ++thumbnails; };
 
-  LoadTemplate(state_, dir_ / "missing.png");
+  EXPECT_FALSE(LoadTemplate(state_, dir_ / "missing.png"));
   EXPECT_EQ(debug_, (std::vector<std::string>{"Load Template Image...",
                                               "Not found " + dir_ / "missing.png"}));
-  LoadTemplate(state_, dir_ / "other.tga");
+  EXPECT_FALSE(LoadTemplate(state_, dir_ / "other.tga"));
   EXPECT_THROW(LoadTemplate(state_, dir_ / "damaged.png"), ImageError);
 
   EXPECT_EQ(thumbnails, 0);

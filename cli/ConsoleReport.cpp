@@ -1,0 +1,89 @@
+#include "cli/ConsoleReport.h"
+
+#include <algorithm>
+
+#include "cli/ConsoleText.h"
+#include "engine/AppUtils.h"
+
+namespace {
+
+constexpr int kBarWidth = 30;
+constexpr size_t kMessageWidth = 40;
+
+// The first bytes of a UTF-8 text that fit in width characters, cut at a character boundary.
+std::string FitToWidth(const std::string& text, size_t width) {
+  size_t characters = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++characters > width)
+      return text.substr(0, i);
+  }
+  return text;
+}
+
+}  // namespace
+
+ConsoleReport::ConsoleReport(const NameValueList& captions, std::FILE* out, std::FILE* progress)
+    : captions_(captions), out_(out), progress_(progress) {}
+
+void ConsoleReport::BeginJob(const std::string& source, const std::string& destination, int total) {
+  total_ = total;
+  position_ = 0;
+  message_.clear();
+  failures_ = 0;
+  finished_ = false;
+  PrintLine(source + " >> " + destination);
+  DrawProgress();
+}
+
+void ConsoleReport::SetMessage(const std::string& text) {
+  message_ = text;
+  DrawProgress();
+}
+
+void ConsoleReport::SetProgress(int position) {
+  position_ = position;
+  DrawProgress();
+}
+
+void ConsoleReport::AddFailure(const std::string& name, std::string_view key) {
+  ++failures_;
+  PrintLine(FailureLine(captions_, name, key));
+  DrawProgress();
+}
+
+void ConsoleReport::FinishJob(int processed) {
+  ClearProgress();
+  if (failures_ > 0)
+    PrintLine(FailureSummary(captions_, failures_, processed));
+  PrintLine(Caption(captions_, CaptionKey::Complete));
+  finished_ = true;
+}
+
+void ConsoleReport::ClearProgress() {
+  if (!barShown_)
+    return;
+  std::fputs("\r\x1b[K", progress_);
+  std::fflush(progress_);
+  barShown_ = false;
+}
+
+void ConsoleReport::PrintLine(const std::string& text) {
+  ClearProgress();
+  std::fputs(ToTerminalText(text).c_str(), out_);
+  std::fputc('\n', out_);
+  std::fflush(out_);
+}
+
+void ConsoleReport::DrawProgress() {
+  if (progress_ == nullptr)
+    return;
+  const int position = std::clamp(position_, 0, std::max(total_, 0));
+  const int filled = total_ > 0 ? position * kBarWidth / total_ : 0;
+  std::string bar = "\r\x1b[K[" + std::string(filled, '#') + std::string(kBarWidth - filled, '.') +
+                    "] " + std::to_string(position) + "/" + std::to_string(total_);
+  if (!message_.empty())
+    bar += " " + FitToWidth(ToTerminalText(message_), kMessageWidth);
+  std::fputs(bar.c_str(), progress_);
+  std::fflush(progress_);
+  barShown_ = true;
+}

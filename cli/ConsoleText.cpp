@@ -1,0 +1,101 @@
+#include "cli/ConsoleText.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace {
+
+// One converter for the life of the program; iconv keeps no state between whole texts in
+// code page 932.
+class ShiftJisDecoder {
+ public:
+  ShiftJisDecoder() {
+    handle_ = iconv_open("UTF-8", "CP932");
+    if (handle_ == kInvalid)
+      handle_ = iconv_open("UTF-8", "SHIFT_JIS");
+  }
+  ~ShiftJisDecoder() {
+    if (handle_ != kInvalid)
+      iconv_close(handle_);
+  }
+  ShiftJisDecoder(const ShiftJisDecoder&) = delete;
+  ShiftJisDecoder& operator=(const ShiftJisDecoder&) = delete;
+
+  std::string Decode(std::string_view text) {
+    std::string out;
+    if (handle_ == kInvalid) {
+      for (const char c : text)
+        out += static_cast<unsigned char>(c) < 0x80 ? c : '?';
+      return out;
+    }
+    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char buffer[256];
+    while (inLeft > 0) {
+      char* outPtr = buffer;
+      size_t outLeft = sizeof buffer;
+      const size_t result = iconv(handle_, &in, &inLeft, &outPtr, &outLeft);
+      out.append(buffer, outPtr);
+      if (result == static_cast<size_t>(-1) && errno != E2BIG) {
+        // An invalid or cut-off sequence: show one "?" and go on after its first byte.
+        out += '?';
+        ++in;
+        --inLeft;
+        iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+      }
+    }
+    return out;
+  }
+
+ private:
+  static inline const iconv_t kInvalid = reinterpret_cast<iconv_t>(-1);
+  iconv_t handle_;
+};
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t length;
+    unsigned int min;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+      min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      min = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + length > text.size())
+      return false;
+    unsigned int code = c & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+      const unsigned char next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80)
+        return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+      return false;
+    i += length;
+  }
+  return true;
+}
+
+std::string ToTerminalText(std::string_view text) {
+  if (IsValidUtf8(text))
+    return std::string(text);
+  static ShiftJisDecoder decoder;
+  return decoder.Decode(text);
+}

@@ -1,0 +1,152 @@
+// quorvane-cli: the conversions without a window, for batch work, scripts and tests.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "cli/Arguments.h"
+#include "cli/ConsoleReport.h"
+#include "cli/ConsoleText.h"
+#include "cli/FormatListing.h"
+#include "engine/AppMain.h"
+#include "engine/AppUtils.h"
+#include "engine/Fs.h"
+#include "engine/TextCase.h"
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitFailures = 1;
+constexpr int kExitAborted = 2;
+
+void PrintError(const std::string& message) {
+  std::fprintf(stderr, "quorvane-cli: %s\n", ToTerminalText(message).c_str());
+}
+
+bool IsSeparator(char c) {
+  return c == '/' || c == '\\';
+}
+
+std::string WithoutTrailingSeparators(std::string path) {
+  while (path.size() > 1 && IsSeparator(path.back()))
+    path.pop_back();
+  return path;
+}
+
+std::string WithTrailingSeparator(std::string folder) {
+  if (!folder.empty() && !IsSeparator(folder.back()))
+    folder += Fs::kSeparator;
+  return folder;
+}
+
+// The folder that holds path, or "." for a bare name.
+std::string ParentFolder(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  if (slash == std::string::npos)
+    return ".";
+  return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+bool EndsWithQvl(const std::string& text) {
+  return text.size() >= 4 && SameText(std::string_view(text).substr(text.size() - 4), ".qvl");
+}
+
+// Inputs that the conversions would take in silence but a user on the command line surely
+// means otherwise: a template to cut that is not there, a skin folder to read that is not
+// there, a skin folder to write whose parent is missing. The problem's text, or nothing.
+std::string CheckInputs(const CliArguments& args) {
+  if (args.command == CliCommand::TempToSkin) {
+    if (!Fs::FileExists(args.templateFile))
+      return "the template file \"" + args.templateFile + "\" does not exist";
+    if (Fs::FileExists(args.skinFolder))
+      return "the skin folder \"" + args.skinFolder + "\" is a file";
+    if (!Fs::DirectoryExists(args.skinFolder) &&
+        !Fs::DirectoryExists(ParentFolder(args.skinFolder))) {
+      return "the folder \"" + ParentFolder(args.skinFolder) +
+             "\" that should hold the skin folder does not exist";
+    }
+  } else {
+    if (!Fs::DirectoryExists(args.skinFolder))
+      return "the skin folder \"" + args.skinFolder + "\" does not exist";
+    if (Fs::DirectoryExists(args.templateFile))
+      return "the template \"" + args.templateFile + "\" is a folder";
+  }
+  return {};
+}
+
+int RunConversion(AppState& state, CliArguments args) {
+  args.skinFolder = WithoutTrailingSeparators(args.skinFolder);
+  const std::string problem = CheckInputs(args);
+  if (!problem.empty()) {
+    PrintError(problem);
+    return kExitAborted;
+  }
+  const std::string formatFile =
+      EndsWithQvl(args.format) ? args.format : state.AppFolder + args.format + ".qvl";
+
+  ConsoleReport report(state.CaptionList, stdout, ::isatty(STDERR_FILENO) ? stderr : nullptr);
+  try {
+    if (args.command == CliCommand::TempToSkin) {
+      TemplateToSkin(state, report, args.skinFolder, args.templateFile, formatFile,
+                     args.pixelChoice);
+    } else {
+      SkinToTemplate(state, report, args.templateFile, args.skinFolder, formatFile,
+                     args.pixelChoice);
+    }
+  } catch (const std::exception& error) {
+    report.ClearProgress();
+    PrintError(error.what());
+    return kExitAborted;
+  }
+  if (!report.Finished())
+    return kExitAborted;
+  return report.FailureCount() > 0 ? kExitFailures : kExitDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CliArguments args;
+  try {
+    args = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const UsageError& error) {
+    PrintError(error.what());
+    std::fputs("Try 'quorvane-cli --help'.\n", stderr);
+    return kExitAborted;
+  }
+
+  switch (args.command) {
+    case CliCommand::Help:
+      std::fputs(kUsageText, stdout);
+      return kExitDone;
+    case CliCommand::Version:
+      std::puts("quorvane-cli " QUORVANE_VERSION);
+      return kExitDone;
+    default:
+      break;
+  }
+
+  try {
+    AppState state;
+    state.AppFolder = args.appFolder ? WithTrailingSeparator(*args.appFolder) : Fs::ExeFolder();
+    if (args.appFolder && !Fs::DirectoryExists(state.AppFolder)) {
+      PrintError("the folder \"" + *args.appFolder + "\" does not exist");
+      return kExitAborted;
+    }
+    LoadCaptions(state.CaptionList, "quorvane_cap.ini");
+
+    if (args.command == CliCommand::Formats) {
+      for (const FormatListing& format : ListFormats(state.AppFolder))
+        std::printf("%s\t%s\n", ToTerminalText(format.name).c_str(),
+                    ToTerminalText(format.title).c_str());
+      return kExitDone;
+    }
+    return RunConversion(state, args);
+  } catch (const std::exception& error) {
+    PrintError(error.what());
+    return kExitAborted;
+  }
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Paths as texts, the way the conversions take them apart. "\" and "/" both separate folders
+// (the engine joins with "\", the command line brings "/").
+
+// What follows the last "\", "/" or ":" (the whole path when it has none).
+std::string FileNamePart(std::string_view path);
+
+// The text before the last "\" or "/" (empty when there is none).
+std::string FolderPart(std::string_view path);

@@ -1,0 +1,159 @@
+// temp>>skin: cuts the template into the files of a skin folder, entry by entry.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/AppMain.h"
+#include "engine/AppUtils.h"
+#include "engine/ConversionSteps.h"
+#include "engine/Fs.h"
+#include "engine/PathText.h"
+#include "engine/Report.h"
+#include "engine/TextCase.h"
+#include "imaging/Errors.h"
+
+namespace {
+
+bool ContainsIgnoringCase(const std::vector<std::string>& list, const std::string& text) {
+  return std::any_of(list.begin(), list.end(),
+                     [&](const std::string& item) { return SameText(item, text); });
+}
+
+// Copies the skin folder to AppFolder + "__backup", replacing the previous backup. A backup
+// that cannot be made ends the run before any skin file is touched.
+void BackUpSkinFolder(const std::string& skinFolder, const std::string& backupFolder) {
+  try {
+    Fs::RemoveTree(backupFolder);
+    Fs::CopyTree(skinFolder, backupFolder);
+  } catch (const std::exception& error) {
+    throw Fs::FolderError("The skin folder \"" + skinFolder + "\" could not be backed up to \"" +
+                          backupFolder + "\", so nothing was written. " + error.what());
+  }
+}
+
+// LoadTemplate, ending the run when the template cannot be read: cutting blocks out of a
+// template other than the one named would write wrong skin files.
+void ReadTemplate(AppState& state, const std::string& templateFile) {
+  if (!LoadTemplate(state, templateFile)) {
+    throw ImageError("Cannot read the template \"" + templateFile +
+                     "\": no reader accepts this kind of file.");
+  }
+}
+
+// Makes the folder that the target's file goes into: every missing level from the skin folder
+// down, and the skin folder itself when the folder that holds it exists.
+void MakeTargetFolders(const std::string& skinFolder, const std::string& target) {
+  if (!Fs::DirectoryExists(skinFolder))
+    Fs::CreateDir(skinFolder);
+  Fs::CreateFolders(skinFolder, FolderPart(target));
+}
+
+// Grows bitmap (never shrinks it) so that a block of w x h fits at offset.
+void GrowToFit(TABitmap& bitmap, const TPoint& offset, int64_t w, int64_t h) {
+  const int64_t width = std::max<int64_t>(bitmap.Width(), offset.X + w);
+  const int64_t height = std::max<int64_t>(bitmap.Height(), offset.Y + h);
+  if (width > TABitmap::kMaxSide || height > TABitmap::kMaxSide)
+    throw ImageError("The image would be " + std::to_string(width) + " x " +
+                     std::to_string(height) + " pixels, which is too large.");
+  bitmap.SetWidth(static_cast<int32_t>(width));
+  bitmap.SetHeight(static_cast<int32_t>(height));
+}
+
+}  // namespace
+
+void TemplateToSkin(AppState& state, Report& report, const std::string& skinFolder,
+                    const std::string& templateFile, const std::string& formatFile,
+                    PixelFormat pixelChoice) {
+  DebugMessage("Reload Format");
+  LoadFormat(state, formatFile);
+  DebugMessage("Set Form2");
+  const size_t lineCount = state.FormatList.Count();
+  report.BeginJob(FileNamePart(templateFile), FileNamePart(skinFolder),
+                  static_cast<int>(lineCount));
+
+  const FormatIndex entries(state.FormatList);
+  std::vector<std::string> writtenFiles;
+  TABitmap targetBitmap;
+  PixelFormat saveFormat = pf32bit;
+  int n = 0;
+
+  if (Fs::FileExists(templateFile)) {
+    DebugMessage("Load TemplateBMP");
+    ReadTemplate(state, templateFile);
+    DebugMessage("Set Palette1");
+    targetBitmap.Assign(state.WorkBitmap);
+  } else {
+    state.WorkBitmap.SetWidth(1);
+    state.WorkBitmap.SetHeight(1);
+  }
+
+  DebugMessage("Now Maiking BackUpFolder");
+  if (!state.BackupDone && Fs::DirectoryExists(skinFolder)) {
+    report.SetMessage(Caption(state.CaptionList, CaptionKey::MakingBackUpSkin));
+    BackUpSkinFolder(skinFolder, state.AppFolder + "__backup");
+    state.BackupDone = true;
+    report.SetMessage("");
+  }
+
+  for (size_t i = 0; i < lineCount; ++i) {
+    report.SetProgress(static_cast<int>(i));
+    DebugMessage("Get ImageName");
+    const EntryName name = ReadEntryName(entries, i);
+    const std::string& target = name.Target;
+    const TPoint offset = name.Offset;
+    if (target.empty())
+      continue;
+    report.SetMessage(target);
+    ++n;
+    const std::string path = skinFolder + "\\" + target;
+
+    TRect rect;
+    try {
+      rect = entries.ReadRect(i, offset);
+    } catch (const std::exception&) {
+      report.AddFailure(target, CaptionKey::EFBadRectangle);
+      continue;
+    }
+    if (!Fs::IsContainedPath(target)) {
+      report.AddFailure(target, CaptionKey::EFCreateError);
+      continue;
+    }
+
+    if (ContainsIgnoringCase(writtenFiles, path) && Fs::FileExists(path)) {
+      LoadImageFile(state, path, targetBitmap, saveFormat);
+    } else {
+      // A target not yet written in this run starts afresh, even over an older file.
+      targetBitmap = TABitmap(1, 1);
+    }
+    if (pixelChoice != pfAuto)
+      saveFormat = pixelChoice;
+
+    DebugMessage("Arrange Image.size");
+    try {
+      GrowToFit(targetBitmap, offset, rect.Width(), rect.Height());
+    } catch (const ImageError&) {
+      report.AddFailure(target, CaptionKey::EFBadRectangle);
+      continue;
+    }
+    DebugMessage("Copy Image");
+    targetBitmap.CopyRect(OffsetRect(offset, rect), state.WorkBitmap, rect);
+    report.ShowPreview(targetBitmap);
+
+    try {
+      DebugMessage("Check Dirctory");
+      if (!Fs::DirectoryExists(FolderPart(path))) {
+        DebugMessage("Make Dir");
+        MakeTargetFolders(skinFolder, target);
+      }
+      DebugMessage("Save Image");
+      SaveImageFile(path, targetBitmap, saveFormat);
+      writtenFiles.push_back(path);
+    } catch (const FileCreateError&) {
+      report.AddFailure(target, CaptionKey::EFCreateError);
+    } catch (const std::exception&) {
+      report.AddFailure(target, CaptionKey::EFUnknown);
+    }
+  }
+  report.FinishJob(n);
+}

@@ -1,0 +1,222 @@
+// quorvane-cli run as a separate program: arguments, exit status, what it prints, what it writes.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCli = QUORVANE_CLI_PATH;
+const std::string kProgramDir = QUORVANE_PROGRAM_DIR;
+
+struct CliResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+
+  std::vector<std::string> OutLines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+      lines.push_back(line);
+    return lines;
+  }
+};
+
+// Runs the program in folder cwd with stdout and stderr going to files (so stderr is no
+// terminal and no progress bar is drawn).
+CliResult RunCli(const std::vector<std::string>& args, const fs::path& cwd) {
+  const fs::path outFile = cwd / ".cli-stdout";
+  const fs::path errFile = cwd / ".cli-stderr";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(cwd.c_str()) != 0)
+      ::_exit(127);
+    const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(kCli.c_str()));
+    for (const std::string& arg : args)
+      argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(kCli.c_str(), argv.data());
+    ::_exit(127);
+  }
+  CliResult result;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  auto slurp = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  result.out = slurp(outFile);
+  result.err = slurp(errFile);
+  fs::remove(outFile);
+  fs::remove(errFile);
+  return result;
+}
+
+// The sample template and a layout in a fresh folder, which serves as the app folder too.
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy_file(fs::path(kProgramDir) / "sample-template.png", dir_.Path() / "template.png");
+    fs::copy_file(fs::path(kProgramDir) / "sample.qvl", dir_.Path() / "sample.qvl");
+  }
+  std::string Path(std::string_view relative) const { return dir_ / relative; }
+  CliResult Run(std::vector<std::string> args) const { return RunCli(args, dir_.Path()); }
+
+  TempDir dir_;
+};
+
+TEST_F(CliTest, VersionAndHelpExitWithZero) {
+  const CliResult version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "quorvane-cli 0.15.0\n");
+
+  const CliResult help = Run({"temp2skin", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("quorvane-cli skin2temp TEMPLATE SKIN_FOLDER FORMAT"), std::string::npos);
+  EXPECT_NE(help.out.find("Exit status"), std::string::npos);
+}
+
+TEST_F(CliTest, WrongArgumentsExitWithTwoAndSayWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{}, "no command given"},
+      {{"convert"}, "unknown command \"convert\""},
+      {{"temp2skin", "t.png", "skin"}, "needs TEMPLATE, SKIN_FOLDER and FORMAT"},
+      {{"skin2temp", "t.png", "skin", "sample", "extra"}, "but got 4"},
+      {{"temp2skin", "", "skin", "sample"}, "TEMPLATE is empty"},
+      {{"temp2skin", "t.png", "skin", "sample", "--pixel-format", "12bit"},
+       "unknown pixel format \"12bit\""},
+      {{"temp2skin", "t.png", "skin", "sample", "--pixel-format"}, "--pixel-format needs a value"},
+      {{"temp2skin", "t.png", "skin", "sample", "--app-folder="}, "--app-folder needs a value"},
+      {{"temp2skin", "t.png", "skin", "sample", "--quiet"}, "unknown option --quiet"},
+      {{"formats", "extra"}, "formats takes no arguments"},
+      {{"formats", "--pixel-format", "auto"}, "for temp2skin and skin2temp only"},
+  };
+  for (const Case& c : cases) {
+    const CliResult result = Run(c.args);
+    EXPECT_EQ(result.status, 2) << c.message;
+    EXPECT_EQ(result.out, "") << c.message;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--help"), std::string::npos) << c.message;
+  }
+}
+
+TEST_F(CliTest, FormatsListsEachLayoutWithItsTitle) {
+  const CliResult shipped = Run({"formats", "--app-folder", kProgramDir});
+  EXPECT_EQ(shipped.status, 0);
+  EXPECT_NE(shipped.out.find("sample\tSample window set\n"), std::string::npos) << shipped.out;
+
+  dir_.Write("b.qvl", "a.bmp=0,0,1x1\n");
+  // A Shift_JIS title (Japanese for "window") comes out as UTF-8.
+  dir_.Write("A.QVL", "$TITLE=\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\n");
+  dir_.Write("notes.txt", "");
+  const CliResult own = Run({"formats", "--app-folder=" + dir_.Path().string()});
+  EXPECT_EQ(own.status, 0);
+  EXPECT_EQ(own.OutLines(), (std::vector<std::string>{
+                                "A\t\xE3\x82\xA6\xE3\x82\xA3\xE3\x83\xB3\xE3\x83\x89\xE3\x82\xA6",
+                                "b\tb.qvl", "sample\tSample window set"}));
+}
+
+TEST_F(CliTest, TempToSkinWithoutFailuresPrintsTheCaptionAndCompletion) {
+  const CliResult result =
+      Run({"temp2skin", "template.png", Path("skin/"), "sample", "--app-folder", Path("")});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.OutLines(), (std::vector<std::string>{"template.png >> skin", "Complete!"}));
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(fs::is_regular_file(Path("skin/basic_interface/itemwin/itemwin_mid.bmp")));
+  EXPECT_TRUE(fs::is_regular_file(Path("skin/item/potion.png")));
+
+  const CliResult back =
+      Run({"skin2temp", "back.png", Path("skin"), Path("sample.qvl"), "--app-folder", Path("")});
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(back.OutLines(), (std::vector<std::string>{"skin >> back.png", "Complete!"}));
+  EXPECT_TRUE(fs::is_regular_file(Path("back.png")));
+}
+
+TEST_F(CliTest, FailureLinesAndTheSummaryGiveExitStatusOne) {
+  dir_.Write("layout.qvl",
+             "good.bmp=0,0,4x4\n"
+             "bad.bmp=0,0,4X4\n"
+             "..\\outside.bmp=0,0,4x4\n");
+  const CliResult result = Run({"temp2skin", "template.png", "skin", "layout.qvl", "--pixel-format",
+                                "24BIT", "--app-folder", Path("")});
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_EQ(
+      result.OutLines(),
+      (std::vector<std::string>{
+          "template.png >> skin",
+          "bad.bmp...\xE4\xB8\x8D\xE6\xAD\xA3\xE3\x81\xAA\xE7\xAF\x84\xE5\x9B\xB2\xE6\x8C\x87"
+          "\xE5\xAE\x9A",  // 不正な範囲指定
+          "..\\outside.bmp...\xE6\x9B\xB8\xE8\xBE\xBC\xE7\xA6\x81\xE6\xAD\xA2\xE3\x81\x8B"
+          "\xE4\xB8\x8D\xE6\xAD\xA3\xE3\x81\xAA\xE3\x83\x91\xE3\x82\xB9",  // 書込禁止か不正なパス
+          "2\xE6\x9E\x9A\xE5\xA4\xB1\xE6\x95\x97(\xE5\x90\x88\xE8\xA8\x88"
+          "3)",  // 2枚失敗(合計3)
+          "Complete!",
+      }));
+  EXPECT_TRUE(fs::is_regular_file(Path("skin/good.bmp")));
+  EXPECT_FALSE(fs::exists(Path("outside.bmp")));
+  // 24-bit BMP: the bit count field of the info header.
+  EXPECT_EQ(dir_.Read("skin/good.bmp")[28], 24);
+}
+
+TEST_F(CliTest, CaptionsComeFromTheCaptionFileInTheCurrentFolder) {
+  dir_.Write("quorvane_cap.ini", "Report.Complete=All done\n");
+  dir_.Write("layout.qvl", "a.bmp=0,0,2x2\n");
+  const CliResult result = Run({"temp2skin", "template.png", "skin", "layout.qvl"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.OutLines(), (std::vector<std::string>{"template.png >> skin", "All done"}));
+}
+
+TEST_F(CliTest, RunsThatCannotStartOrEndEarlyExitWithTwo) {
+  dir_.Write("layout.qvl", "a.bmp=0,0,2x2\n");
+  dir_.Write("offset.qvl", "a.bmp=0,0,2x2\nb.bmp,1=0,0,2x2\n");
+  dir_.Write("text.png", "this is no image");
+  fs::create_directory(Path("skin"));
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"temp2skin", "template.png", "skin", "missing"}, "missing.qvl"},
+      {{"temp2skin", "template.png", "skin", "missing.qvl"}, "missing.qvl"},
+      {{"temp2skin", "missing.png", "skin", "layout.qvl"}, "missing.png\" does not exist"},
+      {{"temp2skin", "template.png", "no/such/skin", "layout.qvl"}, "does not exist"},
+      {{"skin2temp", "out.png", "no-skin", "layout.qvl"}, "no-skin\" does not exist"},
+      {{"temp2skin", "text.png", "skin", "layout.qvl"}, "text.png"},
+      {{"temp2skin", "template.png", "skin", "offset.qvl"}, "b.bmp,1"},
+      {{"formats", "--app-folder", "no-such-folder"}, "no-such-folder\" does not exist"},
+  };
+  for (Case c : cases) {
+    if (c.args.front() != "formats")
+      c.args.insert(c.args.end(), {"--app-folder", Path("")});
+    const CliResult result = Run(c.args);
+    EXPECT_EQ(result.status, 2) << c.message << "\n" << result.out;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
+  EXPECT_FALSE(fs::exists(Path("out.png")));
+  EXPECT_FALSE(fs::exists(Path("no")));
+}
+
+}  // namespace

@@ -1,0 +1,346 @@
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/AppMain.h"
+#include "engine/AppUtils.h"
+#include "engine/Fs.h"
+#include "imaging/Errors.h"
+#include "tests/engine/ConversionFixtures.h"
+#include "tests/support/RecordingReport.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace conversion_fixtures;
+using Lines = std::vector<std::string>;
+
+constexpr PixelFormat kAuto = 8;
+
+const std::string kBadRectangle(CaptionKey::EFBadRectangle);
+const std::string kCreateError(CaptionKey::EFCreateError);
+
+// A program folder, a 64 x 32 patterned template and a skin folder "skin" in one temporary
+// folder; the captions are the built-in ones.
+class TemplateToSkinTest : public ::testing::Test {
+ protected:
+  TemplateToSkinTest() {
+    state_.AppFolder = dir_.Path().string() + "/";
+    LoadCaptions(state_.CaptionList, dir_ / "no-caption-file.ini");
+    WriteImage(dir_, "template.png", Pattern(64, 32));
+  }
+
+  void Run(std::string_view layout, PixelFormat choice = kAuto,
+           std::string_view templateFile = "template.png") {
+    dir_.Write("layout.qvl", layout);
+    TemplateToSkin(state_, report_, Skin(), dir_ / templateFile, dir_ / "layout.qvl", choice);
+  }
+  std::string Skin() const { return dir_ / "skin"; }
+  TABitmap Template() const { return ReadImage(dir_, "template.png"); }
+
+  TempDir dir_;
+  AppState state_;
+  RecordingReport report_;
+};
+
+TEST_F(TemplateToSkinTest, ReportsEveryStepInOrder) {
+  RecordingReport report(true);
+  dir_.Write("skin/old.bmp", "x");
+  dir_.Write("layout.qvl",
+             "# comment\r\n"
+             "a.bmp=0,0,4x2\r\n"
+             "\t\r\n"
+             "bad.bmp=0,0,4X2\r\n"
+             "c.jpg=0,0,1x1\r\n");
+  TemplateToSkin(state_, report, Skin(), dir_ / "template.png", dir_ / "layout.qvl", kAuto);
+
+  const Lines rect = {"Debug(Get Rect.Left)", "Debug(Get Rect.Top)", "Debug(Get Rect.Width)",
+                      "Debug(Get Rect.Right)"};
+  Lines expected = {"Debug(Reload Format)",
+                    "Debug(Load Format (qvlFile))",
+                    "Debug(Set Form2)",
+                    "BeginJob(template.png, skin, 4)",
+                    "Debug(Load TemplateBMP)",
+                    "Debug(Load Template Image...)",
+                    "Debug(Set Palette1)",
+                    "Debug(Now Maiking BackUpFolder)",
+                    "SetMessage(now making back up Skin)",
+                    "SetMessage()",
+                    "SetProgress(0)",
+                    "Debug(Get ImageName)",
+                    "SetMessage(a.bmp)"};
+  expected.insert(expected.end(), rect.begin(), rect.end());
+  expected.insert(expected.end(), {"Debug(Arrange Image.size)", "Debug(Copy Image)",
+                                   "ShowPreview(4x2)", "Debug(Check Dirctory)", "Debug(Save Image)",
+                                   "SetProgress(1)", "Debug(Get ImageName)", "SetProgress(2)",
+                                   "Debug(Get ImageName)", "SetMessage(bad.bmp)"});
+  expected.insert(expected.end(), rect.begin(), rect.end());
+  expected.insert(expected.end(), {"AddFailure(bad.bmp, Report.EFBadRectangle)", "SetProgress(3)",
+                                   "Debug(Get ImageName)", "SetMessage(c.jpg)"});
+  expected.insert(expected.end(), rect.begin(), rect.end());
+  expected.insert(expected.end(),
+                  {"Debug(Arrange Image.size)", "Debug(Copy Image)", "ShowPreview(1x1)",
+                   "Debug(Check Dirctory)", "Debug(Save Image)", "FinishJob(3)"});
+  EXPECT_EQ(report.Log(), expected);
+
+  // c.jpg counts, yet is neither written nor reported.
+  EXPECT_TRUE(fs::is_regular_file(Skin() + "/a.bmp"));
+  EXPECT_FALSE(fs::exists(Skin() + "/c.jpg"));
+  EXPECT_FALSE(fs::exists(Skin() + "/bad.bmp"));
+}
+
+TEST_F(TemplateToSkinTest, EntriesOfOneTargetBuildOneFileByTheSizeRule) {
+  struct Block {
+    TRect inFile;
+    TRect inTemplate;
+  };
+  struct Case {
+    std::string layout;
+    int32_t width, height;
+    std::vector<Block> blocks;  // later blocks lie over earlier ones
+  };
+  const Case cases[] = {
+      {"a.bmp,0,0=0,0,10x10\na.bmp,10,0=20,0,10x10\n",
+       20,
+       10,
+       {{{0, 0, 10, 10}, {0, 0, 10, 10}}, {{10, 0, 20, 10}, {20, 0, 30, 10}}}},
+      {"a.bmp,10,0=20,0,10x10\na.bmp,0,0=0,0,10x10\n",
+       20,
+       10,
+       {{{0, 0, 10, 10}, {0, 0, 10, 10}}, {{10, 0, 20, 10}, {20, 0, 30, 10}}}},
+      {"a.bmp,5,5=0,0,10x10\n", 15, 15, {{{5, 5, 15, 15}, {0, 0, 10, 10}}}},
+      {"a.bmp=3,4,6x5\na.bmp=3,4,6x5\n", 6, 5, {{{0, 0, 6, 5}, {3, 4, 9, 9}}}},
+      {"a.bmp,4,4=0,0,8x8\nA.BMP,4,4=40,20,8x8\n",
+       12,
+       12,  // one rectangle for both lines
+       {{{4, 4, 12, 12}, {0, 0, 8, 8}}}},
+      {"a.bmp=0,0,8x8\nA.BMP,8,0=8,0,8x8\n",
+       16,
+       8,  // written files match ignoring case
+       {{{0, 0, 8, 8}, {0, 0, 8, 8}}, {{8, 0, 16, 8}, {8, 0, 16, 8}}}},
+      {"a.bmp,2,0=60,0,8x4\n",
+       10,
+       4,  // reaches out of the template: no pixels there
+       {{{2, 0, 6, 4}, {60, 0, 64, 4}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    fs::remove_all(Skin());
+    RecordingReport report;
+    dir_.Write("layout.qvl", c.layout);
+    TemplateToSkin(state_, report, Skin(), dir_ / "template.png", dir_ / "layout.qvl", kAuto);
+    EXPECT_TRUE(report.Failures().empty());
+
+    const TABitmap file = ReadImage(dir_, "skin/a.bmp");
+    ASSERT_EQ(file.Width(), c.width);
+    ASSERT_EQ(file.Height(), c.height);
+    TABitmap expected = Solid(c.width, c.height, 255, 255, 255);  // the opaque white fill
+    for (const Block& block : c.blocks)
+      expected.CopyRect(block.inFile, Template(), block.inTemplate);
+    EXPECT_TRUE(file == expected);
+  }
+}
+
+TEST_F(TemplateToSkinTest, ATargetTooLargeToMakeIsABadRectangle) {
+  Run("huge.bmp=0,0,40000x1\nfar.bmp,2000000000,0=0,0,1x1\nsmall.bmp=0,0,2x2\n");
+  EXPECT_EQ(report_.Failures(), (std::vector<std::pair<std::string, std::string>>{
+                                    {"huge.bmp", kBadRectangle}, {"far.bmp", kBadRectangle}}));
+  EXPECT_FALSE(fs::exists(Skin() + "/huge.bmp"));
+  EXPECT_TRUE(fs::is_regular_file(Skin() + "/small.bmp"));
+}
+
+TEST_F(TemplateToSkinTest, AnOlderFileIsReplacedNotMerged) {
+  WriteImage(dir_, "skin/a.bmp", Solid(30, 30, 1, 2, 3));
+  Run("a.bmp=8,8,4x4\n");
+  EXPECT_TRUE(ReadImage(dir_, "skin/a.bmp") == Crop(Template(), {8, 8, 12, 12}));
+}
+
+TEST_F(TemplateToSkinTest, WritesPngAlphaAndBmpTransparencyBytesAsTheTemplateHasThem) {
+  const auto transparency = [](int32_t x, int32_t y) { return static_cast<uint8_t>(x * 4 + y); };
+  WriteImage(dir_, "template.png", Pattern(64, 32, 7, transparency));
+  Run("icon.png=8,2,16x16\nframe.bmp=0,0,8x8\n");
+  EXPECT_TRUE(ReadImage(dir_, "skin/icon.png") == Crop(Template(), {8, 2, 24, 18}));
+  EXPECT_EQ(BmpBitCount(dir_, "skin/frame.bmp"), 32);
+  EXPECT_TRUE(ReadImage(dir_, "skin/frame.bmp") == Crop(Template(), {0, 0, 8, 8}));
+}
+
+TEST_F(TemplateToSkinTest, ThePixelChoiceSetsTheDepthOfBmpFilesOnly) {
+  struct Case {
+    PixelFormat choice;
+    int bits;
+  };
+  for (const Case c : {Case{kAuto, 32}, Case{7, 32}, Case{6, 24}, Case{5, 16}, Case{3, 8},
+                       Case{2, 4}, Case{1, 1}}) {
+    Run("a.bmp=0,0,4x4\nb.png=0,0,4x4\n", c.choice);
+    EXPECT_EQ(BmpBitCount(dir_, "skin/a.bmp"), c.bits) << int{c.choice};
+    EXPECT_EQ(ReadImage(dir_, "skin/b.png").Width(), 4);
+  }
+}
+
+TEST_F(TemplateToSkinTest, CreatesEveryMissingFolderBelowANewSkinFolder) {
+  Run("basic_interface\\itemwin\\x.bmp=0,0,2x2\n"
+      "basic_interface\\itemwin\\deeper\\y.png=0,0,2x2\n"
+      "top.bmp=0,0,2x2\n");
+  EXPECT_TRUE(report_.Failures().empty());
+  EXPECT_TRUE(fs::is_regular_file(Skin() + "/basic_interface/itemwin/x.bmp"));
+  EXPECT_TRUE(fs::is_regular_file(Skin() + "/basic_interface/itemwin/deeper/y.png"));
+  EXPECT_TRUE(fs::is_regular_file(Skin() + "/top.bmp"));
+  // A skin folder that did not exist had nothing to back up.
+  EXPECT_FALSE(state_.BackupDone);
+  EXPECT_FALSE(fs::exists(dir_ / "__backup"));
+}
+
+TEST_F(TemplateToSkinTest, AMissingRootFolderIsNeverCreated) {
+  dir_.Write("layout.qvl", "a.bmp=0,0,2x2\nsub\\b.bmp=0,0,2x2\n");
+  const std::string skin = dir_ / "root/skin";
+  TemplateToSkin(state_, report_, skin, dir_ / "template.png", dir_ / "layout.qvl", kAuto);
+  EXPECT_EQ(report_.Failures(), (std::vector<std::pair<std::string, std::string>>{
+                                    {"a.bmp", kCreateError}, {"sub\\b.bmp", kCreateError}}));
+  EXPECT_FALSE(fs::exists(dir_ / "root"));
+  EXPECT_EQ(report_.Calls("FinishJob"), Lines{"FinishJob(2)"});
+}
+
+TEST_F(TemplateToSkinTest, TargetsThatLeaveTheSkinFolderBecomeFailureLines) {
+  fs::create_directories(Skin());
+  // A line beginning with "/" is a comment, so an absolute path comes with backslashes.
+  std::string outside = dir_ / "outside.bmp";
+  std::replace(outside.begin(), outside.end(), '/', '\\');
+  Run("..\\outside.bmp=0,0,2x2\n"
+      "sub\\..\\..\\outside.bmp=0,0,2x2\n"
+      "../outside.bmp=0,0,2x2\n" +
+      outside + "=0,0,2x2\n" +
+      "c:\\outside.bmp=0,0,2x2\n"
+      "inside.bmp=0,0,2x2\n");
+  ASSERT_EQ(report_.Failures().size(), 5u);
+  for (const auto& failure : report_.Failures())
+    EXPECT_EQ(failure.second, kCreateError) << failure.first;
+  EXPECT_EQ(report_.Failures()[3].first, outside);
+  EXPECT_FALSE(fs::exists(dir_ / "outside.bmp"));
+  EXPECT_TRUE(fs::is_regular_file(Skin() + "/inside.bmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Skin()), {}), 1);
+}
+
+TEST_F(TemplateToSkinTest, AFileThatCannotBeWrittenFailsAndItsNextEntryStartsAfresh) {
+  fs::create_directories(Skin() + "/a.bmp");  // a folder in the file's place
+  dir_.Write("skin/b.bmp/keep", "");
+  Run("a.bmp=0,0,4x4\nb.bmp=0,0,4x4\nb.bmp,4,0=8,0,4x4\nc.bmp=0,0,2x2\n");
+  EXPECT_EQ(report_.Failures(),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"a.bmp", kCreateError}, {"b.bmp", kCreateError}, {"b.bmp", kCreateError}}));
+  EXPECT_EQ(report_.Previews().at(2).Width(), 8);  // the second b.bmp entry: 1 x 1 start, grown
+  EXPECT_TRUE(fs::is_regular_file(Skin() + "/c.bmp"));
+  EXPECT_EQ(report_.Calls("FinishJob"), Lines{"FinishJob(4)"});
+}
+
+TEST_F(TemplateToSkinTest, AReadOnlySkinFolderKeepsItsFilesAndGetsNoStrayFiles) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "permissions do not bind the super-user";
+  dir_.Write("skin/a.bmp", "original");
+  fs::create_directories(Skin() + "/sub");
+  fs::permissions(Skin() + "/sub", fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(Skin(), fs::perms::owner_read | fs::perms::owner_exec);
+  Run("a.bmp=0,0,2x2\nsub\\b.bmp=0,0,2x2\nsub\\new\\c.bmp=0,0,2x2\n");
+  EXPECT_EQ(report_.Failures(),
+            (std::vector<std::pair<std::string, std::string>>{{"a.bmp", kCreateError},
+                                                              {"sub\\b.bmp", kCreateError},
+                                                              {"sub\\new\\c.bmp", kCreateError}}));
+  EXPECT_EQ(dir_.Read("skin/a.bmp"), "original");
+  EXPECT_EQ(std::distance(fs::recursive_directory_iterator(Skin()), {}), 2);  // a.bmp, sub
+  EXPECT_EQ(dir_.Read("__backup/a.bmp"), "original");
+}
+
+TEST_F(TemplateToSkinTest, AMissingTemplateLeavesAOnePixelPlaceholder) {
+  state_.WorkBitmap = Pattern(5, 5);
+  Run("a.bmp,2,1=0,0,3x3\n", kAuto, "missing.png");
+  EXPECT_EQ(state_.WorkBitmap.Width(), 1);
+  EXPECT_EQ(state_.WorkBitmap.Height(), 1);
+  const TABitmap file = ReadImage(dir_, "skin/a.bmp");
+  EXPECT_EQ(file.Width(), 5);
+  EXPECT_EQ(file.Height(), 4);
+  EXPECT_EQ(report_.Calls("FinishJob"), Lines{"FinishJob(1)"});
+}
+
+TEST_F(TemplateToSkinTest, BacksUpOnceUntilTheInputsChange) {
+  dir_.Write("skin/a.bmp", "first skin");
+  dir_.Write("skin/sub/b.bmp", "first sub");
+  Run("new.bmp=0,0,2x2\n");
+  EXPECT_TRUE(state_.BackupDone);
+  EXPECT_EQ(dir_.Read("__backup/a.bmp"), "first skin");
+  EXPECT_EQ(dir_.Read("__backup/sub/b.bmp"), "first sub");
+  EXPECT_FALSE(fs::exists(dir_ / "__backup/new.bmp"));
+
+  // No change of inputs: the backup keeps the skin as it was before the first run.
+  dir_.Write("skin/a.bmp", "changed");
+  Run("new.bmp=0,0,2x2\n");
+  EXPECT_EQ(dir_.Read("__backup/a.bmp"), "first skin");
+  EXPECT_FALSE(fs::exists(dir_ / "__backup/new.bmp"));
+
+  // The main window clears the flag on a change: the old backup goes, the skin is copied anew.
+  state_.BackupDone = false;
+  fs::remove_all(Skin() + "/sub");
+  Run("new.bmp=0,0,2x2\n");
+  EXPECT_EQ(dir_.Read("__backup/a.bmp"), "changed");
+  EXPECT_TRUE(fs::exists(dir_ / "__backup/new.bmp"));
+  EXPECT_FALSE(fs::exists(dir_ / "__backup/sub"));
+}
+
+TEST_F(TemplateToSkinTest, ABackupThatFailsStopsTheRunBeforeAnythingIsWritten) {
+  dir_.Write("skin/a.bmp", "original");
+  state_.AppFolder = dir_ / "missing-program-folder/";
+  dir_.Write("layout.qvl", "a.bmp=0,0,2x2\n");
+  try {
+    TemplateToSkin(state_, report_, Skin(), dir_ / "template.png", dir_ / "layout.qvl", kAuto);
+    FAIL() << "no error";
+  } catch (const Fs::FolderError& error) {
+    EXPECT_NE(std::string(error.what()).find("could not be backed up"), std::string::npos);
+  }
+  EXPECT_FALSE(state_.BackupDone);
+  EXPECT_EQ(dir_.Read("skin/a.bmp"), "original");
+  EXPECT_TRUE(report_.Calls("SetProgress").empty());
+  EXPECT_FALSE(report_.Finished());
+}
+
+TEST_F(TemplateToSkinTest, ErrorsThatEndTheRunKeepWhatWasWritten) {
+  struct Case {
+    std::string layout;
+    std::string templateFile;
+    std::string templateBytes;
+    bool firstWritten;
+  };
+  const Case cases[] = {
+      {"first.bmp=0,0,2x2\nb.bmp,1=0,0,2x2\nlast.bmp=0,0,2x2\n", "template.png", "", true},
+      {"first.bmp=0,0,2x2\n", "damaged.png", "\x89PNG\r\n\x1a\n damaged", false},
+      {"first.bmp=0,0,2x2\n", "notes.txt", "no image at all", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.templateFile);
+    fs::remove_all(Skin());
+    if (!c.templateBytes.empty())
+      dir_.Write(c.templateFile, c.templateBytes);
+    RecordingReport report;
+    dir_.Write("layout.qvl", c.layout);
+    EXPECT_THROW(
+        TemplateToSkin(state_, report, Skin(), dir_ / c.templateFile, dir_ / "layout.qvl", kAuto),
+        QuorvaneError);
+    EXPECT_FALSE(report.Finished());
+    EXPECT_EQ(fs::exists(Skin() + "/first.bmp"), c.firstWritten);
+    EXPECT_FALSE(fs::exists(Skin() + "/last.bmp"));
+  }
+  EXPECT_THROW(
+      TemplateToSkin(state_, report_, Skin(), dir_ / "template.png", dir_ / "missing.qvl", kAuto),
+      FileOpenError);
+  EXPECT_TRUE(report_.Log().empty());
+}
+
+TEST_F(TemplateToSkinTest, AnEmptyFormatBeginsAndFinishesAtOnce) {
+  Run("# nothing but a comment\n");
+  EXPECT_EQ(report_.Log(), (Lines{"BeginJob(template.png, skin, 0)", "FinishJob(0)"}));
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/Report.h"
+
+// A report that writes down every call in order, one line a call:
+//   BeginJob(source, destination, total)   SetMessage(text)   SetProgress(position)
+//   AddFailure(name, key)   ShowPreview(WxH)   ShowPreviewRect(WxH, l,t,r,b)   FinishJob(n)
+// With captureDebug, the texts of the debug channel go into the same log as Debug(text), so
+// that their order against the report calls shows; the channel is released again at the end.
+class RecordingReport : public Report {
+ public:
+  explicit RecordingReport(bool captureDebug = false);
+  ~RecordingReport() override;
+  RecordingReport(const RecordingReport&) = delete;
+  RecordingReport& operator=(const RecordingReport&) = delete;
+
+  void BeginJob(const std::string& source, const std::string& destination, int total) override;
+  void SetMessage(const std::string& text) override;
+  void SetProgress(int position) override;
+  void AddFailure(const std::string& name, std::string_view key) override;
+  void ShowPreview(const TABitmap& bitmap) override;
+  void ShowPreviewRect(const TABitmap& bitmap, const TRect& rect) override;
+  void FinishJob(int processed) override;
+
+  const std::vector<std::string>& Log() const { return log_; }
+  // The lines of the log that start with prefix, e.g. "SetProgress(" or "Debug(".
+  std::vector<std::string> Calls(std::string_view prefix) const;
+  // The failures as (name, key), in the order added.
+  const std::vector<std::pair<std::string, std::string>>& Failures() const { return failures_; }
+  // Copies of the bitmaps handed to ShowPreview, in order.
+  const std::vector<TABitmap>& Previews() const { return previews_; }
+  bool Finished() const { return finished_; }
+
+ private:
+  bool captureDebug_;
+  bool finished_ = false;
+  std::vector<std::string> log_;
+  std::vector<std::pair<std::string, std::string>> failures_;
+  std::vector<TABitmap> previews_;
+};
