@@ -72,15 +72,22 @@ TEST(FsTest, WindowsPathsPassThroughAsTheyAre) {
 
 // Engine strings are ANSI (Shift_JIS) bytes; they must reach the file system through the ANSI
 // code page, also where the second byte of a character is "\".
-TEST(FsTest, ShiftJisNamesReachTheFileSystemThroughTheAnsiCodePage) {
-  if (::GetACP() != 932) {
+class FsShiftJisTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::GetACP() == 932)
+      return;
     if (std::getenv("QUORVANE_REQUIRE_CP932") != nullptr)
       FAIL() << "the ANSI code page is " << ::GetACP() << ", not 932";
     GTEST_SKIP() << "the ANSI code page is " << ::GetACP() << ", not 932";
   }
-  TempDir dir;
-  const std::string root = dir.Path().string() + "\\";
-  const std::string folder = root + "\x95\x5c";                // U+8868, second byte "\"
+
+  TempDir dir_;
+  const std::string root_ = dir_.Path().string() + "\\";
+};
+
+TEST_F(FsShiftJisTest, NamesReachTheFileSystemThroughTheAnsiCodePage) {
+  const std::string folder = root_ + "\x95\x5c";               // U+8868, second byte "\"
   const std::string file = folder + "\\\x83\x5c\x83\x93.bmp";  // U+30BD U+30F3
 
   ASSERT_TRUE(Fs::CreateDir(folder));
@@ -88,8 +95,25 @@ TEST(FsTest, ShiftJisNamesReachTheFileSystemThroughTheAnsiCodePage) {
   EXPECT_TRUE(Fs::DirectoryExists(folder));
   EXPECT_TRUE(Fs::FileExists(file));
   EXPECT_EQ(Fs::ReadFile(file), "data");
-  EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / L"\u8868" / L"\u30bd\u30f3.bmp"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() / L"\u8868"), {}), 1);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir_.Path() / L"\u8868" / L"\u30bd\u30f3.bmp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path() / L"\u8868"), {}), 1);
+}
+
+TEST_F(FsShiftJisTest, FolderCopiesListingsAndRemovalKeepTheNames) {
+  const std::string so = "\x83\x5c";    // U+30BD
+  const std::string hyou = "\x95\x5c";  // U+8868
+  ASSERT_TRUE(Fs::CreateFolders(root_, "skin\\" + hyou));
+  Fs::WriteFile(root_ + "skin\\" + so + ".bmp", "a");
+  Fs::WriteFile(root_ + "skin\\" + hyou + "\\" + so + ".png", "b");
+
+  Fs::CopyTree(root_ + "skin", root_ + hyou + "copy");
+  EXPECT_EQ(Fs::ListFiles(root_ + hyou + "copy"), std::vector<std::string>{so + ".bmp"});
+  EXPECT_EQ(Fs::ReadFile(root_ + hyou + "copy\\" + hyou + "\\" + so + ".png"), "b");
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir_.Path() / L"\u8868copy" / L"\u30bd.bmp"));
+
+  Fs::RemoveTree(root_ + hyou + "copy");
+  EXPECT_FALSE(Fs::DirectoryExists(root_ + hyou + "copy"));
+  EXPECT_TRUE(Fs::FileExists(root_ + "skin\\" + so + ".bmp"));
 }
 
 #endif
