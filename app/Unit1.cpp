@@ -62,6 +62,8 @@ TMainForm::TMainForm(AppState& state, QWidget* parent)
       state_(state),
       statusPanel_(new QLabel(StatusBar1)) {
   BuildControls();
+  // The window's plug-in host loads its plug-ins once the window is built, before FormCreate.
+  LoadPlugins(state_);
   RunHandler(this, [this] { FormCreate(); });
 }
 

@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
                     ToTerminalText(format.title).c_str());
       return kExitDone;
     }
+    LoadPlugins(state);
     return RunConversion(state, args);
   } catch (const std::exception& error) {
     PrintError(error.what());

@@ -9,6 +9,7 @@
 
 #include "engine/NameValueList.h"
 #include "imaging/ABitmap.h"
+#include "imaging/TSPlug.h"
 
 // The program-wide objects the conversions and the windows share. Start-up creates one and
 // hands it to whoever needs it; tests create their own. Used from one thread only.
@@ -26,7 +27,13 @@ struct AppState {
   // Redraws the main window's thumbnail from WorkBitmap after LoadTemplate read a template;
   // unset where there is no window.
   std::function<void()> ShowThumbnail;
+  // The decoder plug-in host that reads every image format other than BMP and PNG.
+  TSusiePlugIn SusiePlugIn1;
 };
+
+// Start-up of the plug-in host: AutoSusie on, then its Loaded step loads the plug-ins of the
+// folder Susie records, or of the program's own "plugins" folder.
+void LoadPlugins(AppState& state);
 
 // The folder of the running executable, with its trailing separator.
 std::string ExecutableFolder();

@@ -23,6 +23,9 @@
 namespace Fs {
 namespace {
 
+// The fault plan a test installed, if any.
+WriteFaults* installedFaults = nullptr;
+
 std::string ErrorText(int error) {
   return std::strerror(error);
 }
@@ -109,8 +112,19 @@ std::string NativePath(std::string_view path) {
   if (mapped.empty() || PathExists(mapped))
     return mapped;
 
+  // Components of the longest leading part that exists as given resolve to themselves, so the
+  // walk below starts after it: usually only the last name is missing (a file to be created).
   std::string resolved = mapped.front() == '/' ? "/" : "";
   size_t pos = 0;
+  for (size_t slash = mapped.find_last_of('/'); slash != std::string::npos && slash > 0;
+       slash = mapped.find_last_of('/', slash - 1)) {
+    const std::string prefix = mapped.substr(0, slash);
+    if (PathExists(prefix)) {
+      resolved = prefix;
+      pos = slash + 1;
+      break;
+    }
+  }
   while (pos < mapped.size()) {
     const size_t start = pos;
     const size_t end = std::min(mapped.find('/', start), mapped.size());
@@ -208,9 +222,16 @@ void WriteFile(std::string_view path, std::string_view bytes) {
   if (!out.is_open())
     throw FileCreateError(std::string(path), ErrorText(errno));
 
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const std::optional<size_t> failAfter =
+      installedFaults ? installedFaults->FailAfter(path, bytes.size()) : std::nullopt;
+  const std::string_view written = failAfter ? bytes.substr(0, *failAfter) : bytes;
+  out.write(written.data(), static_cast<std::streamsize>(written.size()));
   out.close();
-  const int writeError = errno;
+  int writeError = errno;
+  if (failAfter) {
+    out.setstate(std::ios::badbit);
+    writeError = ENOSPC;
+  }
   if (!out) {
     std::remove(temporary.c_str());
     throw FileCreateError(std::string(path), ErrorText(writeError));
@@ -226,6 +247,14 @@ void WriteFile(std::string_view path, std::string_view bytes) {
     std::remove(temporary.c_str());
     throw FileCreateError(std::string(path), ErrorText(renameError));
   }
+}
+
+ScopedWriteFaults::ScopedWriteFaults(WriteFaults& faults) {
+  installedFaults = &faults;
+}
+
+ScopedWriteFaults::~ScopedWriteFaults() {
+  installedFaults = nullptr;
 }
 
 }  // namespace Fs

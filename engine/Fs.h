@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,5 +80,26 @@ std::vector<std::string> ListFiles(std::string_view folder);
 // file streams), and has no component made of dots (and spaces) alone but ".". Every "\" and
 // "/" byte counts as a separator, as NativePath treats them on POSIX.
 bool IsContainedPath(std::string_view relative);
+
+// ---- Write faults, for tests ----------------------------------------------------------------
+// Tests install a fault plan to see how the callers cope with a disk that fills up or fails
+// while files are written. Without one every write goes ahead.
+
+class WriteFaults {
+ public:
+  virtual ~WriteFaults() = default;
+  // Asked at the start of every WriteFile: how many of the content's bytes get written before
+  // the write fails as a full disk would (ENOSPC), or nothing to let it succeed.
+  virtual std::optional<size_t> FailAfter(std::string_view path, size_t size) = 0;
+};
+
+// Installs faults for its lifetime; one at a time, from the thread that writes.
+class ScopedWriteFaults {
+ public:
+  explicit ScopedWriteFaults(WriteFaults& faults);
+  ~ScopedWriteFaults();
+  ScopedWriteFaults(const ScopedWriteFaults&) = delete;
+  ScopedWriteFaults& operator=(const ScopedWriteFaults&) = delete;
+};
 
 }  // namespace Fs

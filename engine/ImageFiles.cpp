@@ -46,7 +46,7 @@ std::string ImageFileExtension(std::string_view fileName) {
   return extension;
 }
 
-bool LoadImageFile([[maybe_unused]] AppState& state, const std::string& fileName, TABitmap& bitmap,
+bool LoadImageFile(AppState& state, const std::string& fileName, TABitmap& bitmap,
                    PixelFormat& pixelFormat) {
   if (!Fs::FileExists(fileName)) {
     DebugMessage("Not found " + fileName);
@@ -58,8 +58,8 @@ bool LoadImageFile([[maybe_unused]] AppState& state, const std::string& fileName
     const std::string bytes = Fs::ReadFile(fileName, kMaxImageFileBytes);
     image =
         NamingFile(fileName, [&] { return extension == ".png" ? ReadPng(bytes) : ReadBmp(bytes); });
-  } else {
-    return false;  // the decoder plug-ins' host reads every other extension
+  } else if (!state.SusiePlugIn1.LoadPicture(Fs::NativePath(fileName), image)) {
+    return false;  // no plug-in accepts the file
   }
   // Only size and pixels are replaced.
   image.SetBrushColor(bitmap.BrushColor());

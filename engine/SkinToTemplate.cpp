@@ -101,6 +101,7 @@ void SkinToTemplate(AppState& state, Report& report, const std::string& template
   // The paste pass.
   {
     TABitmap skinBitmap;
+    std::string skinBitmapPath;  // the file whose image skinBitmap holds
     count = 0;
     for (size_t i = 0; i < lineCount; ++i) {
       report.SetProgress(lines + static_cast<int>(i) - 1);
@@ -121,10 +122,16 @@ void SkinToTemplate(AppState& state, Report& report, const std::string& template
         report.AddFailure(target, CaptionKey::EFCreateError);
         continue;
       }
-      PixelFormat ignored = pf32bit;
-      if (!LoadImageFile(state, path, skinBitmap, ignored)) {
-        report.AddFailure(target, CaptionKey::EFUnknown);
-        continue;
+      // Entries that take their blocks from one file follow each other: the file read for the
+      // entry before is still in skinBitmap and is not read again.
+      if (skinBitmapPath != path) {
+        skinBitmapPath.clear();
+        PixelFormat ignored = pf32bit;
+        if (!LoadImageFile(state, path, skinBitmap, ignored)) {
+          report.AddFailure(target, CaptionKey::EFUnknown);
+          continue;
+        }
+        skinBitmapPath = path;
       }
       templateBitmap.CopyRect(rect, skinBitmap, source);
       report.ShowPreviewRect(skinBitmap, source);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
+#include <unordered_set>
 
 #include "engine/AppMain.h"
 #include "engine/AppUtils.h"
@@ -15,9 +15,23 @@
 
 namespace {
 
-bool ContainsIgnoringCase(const std::vector<std::string>& list, const std::string& text) {
-  return std::any_of(list.begin(), list.end(),
-                     [&](const std::string& item) { return SameText(item, text); });
+// Paths compared as the file system compares them: ignoring letter case.
+class PathSet {
+ public:
+  void Add(const std::string& path) { keys_.insert(UpperCaseText(path)); }
+  bool Contains(const std::string& path) const { return keys_.count(UpperCaseText(path)) != 0; }
+
+ private:
+  std::unordered_set<std::string> keys_;
+};
+
+// Whether reading the file just saved gives back exactly the bitmap it was saved from: PNG
+// always (alpha is the complement of the transparency byte), BMP at 32 bits (the fourth byte
+// is kept as it stands). Other depths lose colours, so such files are read back.
+bool SavedLosslessly(const std::string& path, PixelFormat saveFormat) {
+  const std::string extension = ImageFileExtension(path);
+  return extension == ".png" ||
+         (extension == ".bmp" && (saveFormat == pf32bit || saveFormat == 0 || saveFormat == 8));
 }
 
 // Copies the skin folder to AppFolder + "__backup", replacing the previous backup. A backup
@@ -73,7 +87,12 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
                   static_cast<int>(lineCount));
 
   const FormatIndex entries(state.FormatList);
-  std::vector<std::string> writtenFiles;
+  PathSet writtenFiles;
+  // Targets whose writing failed: their later blocks are not written either, so that such a
+  // file keeps its old content instead of getting the later blocks on a fresh image.
+  PathSet failedFiles;
+  // The path whose file holds exactly targetBitmap's pixels: the one the last entry saved.
+  std::string savedAsTarget;
   TABitmap targetBitmap;
   PixelFormat saveFormat = pf32bit;
   int n = 0;
@@ -82,7 +101,8 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
     DebugMessage("Load TemplateBMP");
     ReadTemplate(state, templateFile);
     DebugMessage("Set Palette1");
-    targetBitmap.Assign(state.WorkBitmap);
+    // targetBitmap would be a copy of the template here, but every target starts from a fresh
+    // 1 x 1 image or from its own file, so the copy is never seen.
   } else {
     state.WorkBitmap.SetWidth(1);
     state.WorkBitmap.SetHeight(1);
@@ -120,8 +140,19 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
       continue;
     }
 
-    if (ContainsIgnoringCase(writtenFiles, path) && Fs::FileExists(path)) {
-      LoadImageFile(state, path, targetBitmap, saveFormat);
+    if (failedFiles.Contains(path)) {
+      report.AddFailure(target, CaptionKey::EFCreateError);
+      continue;
+    }
+    const bool continuesSavedTarget = !savedAsTarget.empty() && savedAsTarget == path;
+    savedAsTarget.clear();
+    if (writtenFiles.Contains(path) && Fs::FileExists(path)) {
+      // The entry before saved this very file from targetBitmap: reading it back would give
+      // the same pixels, so it is not read again.
+      if (continuesSavedTarget)
+        saveFormat = pf32bit;
+      else
+        LoadImageFile(state, path, targetBitmap, saveFormat);
     } else {
       // A target not yet written in this run starts afresh, even over an older file.
       targetBitmap = TABitmap(1, 1);
@@ -147,11 +178,14 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
         MakeTargetFolders(skinFolder, target);
       }
       DebugMessage("Save Image");
-      SaveImageFile(path, targetBitmap, saveFormat);
-      writtenFiles.push_back(path);
+      if (SaveImageFile(path, targetBitmap, saveFormat) && SavedLosslessly(path, saveFormat))
+        savedAsTarget = path;
+      writtenFiles.Add(path);
     } catch (const FileCreateError&) {
+      failedFiles.Add(path);
       report.AddFailure(target, CaptionKey::EFCreateError);
     } catch (const std::exception&) {
+      failedFiles.Add(path);
       report.AddFailure(target, CaptionKey::EFUnknown);
     }
   }

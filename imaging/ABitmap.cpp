@@ -59,6 +59,15 @@ void TABitmap::SetSize(int32_t width, int32_t height) {
   Resize(width, height);
 }
 
+TABitmap TABitmap::ForOverwrite(int32_t width, int32_t height) {
+  CheckSize(width, height);
+  TABitmap bitmap;
+  bitmap.pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  bitmap.width_ = width;
+  bitmap.height_ = height;
+  return bitmap;
+}
+
 void TABitmap::Resize(int32_t width, int32_t height) {
   CheckSize(width, height);
   if (width == width_ && height == height_) {
@@ -66,16 +75,25 @@ void TABitmap::Resize(int32_t width, int32_t height) {
   }
   const SplitColorBytes brush = SplitColor(brushColor_);
   const uint8_t fill[4] = {brush.Blue, brush.Green, brush.Red, 0};
+  uint32_t fillPixel;
+  std::memcpy(&fillPixel, fill, 4);
+  const auto fillPixels = [fillPixel](uint8_t* at, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+      std::memcpy(at + i * 4, &fillPixel, 4);
+  };
 
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  for (size_t i = 0; i < pixels.size(); i += 4) {
-    std::memcpy(&pixels[i], fill, 4);
-  }
+  // Every byte is written once: the kept pixels copied, the added ones filled.
+  decltype(pixels_) pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  const size_t newStride = static_cast<size_t>(width) * 4;
   const size_t keptBytes = static_cast<size_t>(std::min(width, width_)) * 4;
-  const int32_t keptRows = std::min(height, height_);
-  for (int32_t y = 0; y < keptRows && keptBytes > 0; ++y) {
-    std::memcpy(&pixels[static_cast<size_t>(y) * width * 4], &pixels_[y * Stride()], keptBytes);
+  const int32_t keptRows = keptBytes > 0 ? std::min(height, height_) : 0;
+  for (int32_t y = 0; y < keptRows; ++y) {
+    uint8_t* row = pixels.data() + static_cast<size_t>(y) * newStride;
+    std::memcpy(row, &pixels_[y * Stride()], keptBytes);
+    fillPixels(row + keptBytes, (newStride - keptBytes) / 4);
   }
+  fillPixels(pixels.data() + static_cast<size_t>(keptRows) * newStride,
+             static_cast<size_t>(height - keptRows) * static_cast<size_t>(width));
   pixels_ = std::move(pixels);
   width_ = width;
   height_ = height;
@@ -131,8 +149,8 @@ void TABitmap::BlendRectColor(int32_t x, int32_t y, int32_t width, int32_t heigh
 
 void TABitmap::BlendRectQuad(int32_t x, int32_t y, int32_t width, int32_t height, TColor color,
                              uint8_t opacity) {
-  if (!HasPixels())
-    return;
+  if (!HasPixels() || opacity == 0)
+    return;  // at opacity 0 every byte keeps its value
   const SplitColorBytes c = SplitColor(color);
   const uint16_t a = opacity;
   const uint16_t w = static_cast<uint16_t>(256 - a);

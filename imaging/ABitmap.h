@@ -2,15 +2,40 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "imaging/Geometry.h"
+#include "imaging/PixelMemory.h"
 #include "imaging/SystemColors.h"
 
 // Bitmap layouts by number: 0 screen, 1/2/3 palette (1, 4, 8 bits), 4 (5-5-5), 5 (5-6-5),
 // 6 (24 bits), 7 (32 bits), 8 custom.
 using PixelFormat = uint8_t;
 constexpr PixelFormat pf32bit = 7;
+
+// The allocator of pixel buffers: from PixelMemory, and new elements are left uninitialised,
+// so that a buffer is written once (by the fill or the decoder) rather than zeroed first.
+template <typename T>
+struct DefaultInitAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = DefaultInitAllocator<U>;
+  };
+  DefaultInitAllocator() = default;
+  template <typename U>
+  DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+  T* allocate(size_t n) { return static_cast<T*>(AllocatePixelMemory(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { FreePixelMemory(p, n * sizeof(T)); }
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    std::allocator_traits<std::allocator<T>>::construct(*this, p, std::forward<Args>(args)...);
+  }
+};
 
 // The working bitmap: one contiguous top-down buffer of 4 bytes a pixel in the order blue,
 // green, red, transparency byte (255 - alpha; 0 is opaque), stride = width x 4.
@@ -23,6 +48,10 @@ class TABitmap {
 
   TABitmap() = default;
   TABitmap(int32_t width, int32_t height) { SetSize(width, height); }
+
+  // A bitmap of that size whose pixels are left undefined, for a decoder that writes every
+  // one of them. Size checks as SetSize.
+  static TABitmap ForOverwrite(int32_t width, int32_t height);
 
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
@@ -74,7 +103,7 @@ class TABitmap {
   int32_t width_ = 0;
   int32_t height_ = 0;
   TColor brushColor_ = clWhite;
-  std::vector<uint8_t> pixels_;
+  std::vector<uint8_t, DefaultInitAllocator<uint8_t>> pixels_;
 };
 
 // Clips a rectangle to a bitmap of W x H in place; false (values unchanged) when it lies

@@ -189,8 +189,11 @@ DibLayout ParseHeader(std::string_view area) {
 using Palette = std::array<PaletteEntry, 256>;
 
 // area is the header block followed, in a whole file, by the rest of the file; pixelStart is
-// where in area the pixel data begins, which is also where the colour table must end.
-Palette ReadPalette(std::string_view area, const DibLayout& d, size_t pixelStart) {
+// where in area the pixel data begins, which is also where the colour table must end;
+// dataSize is the size of the header block and the pixel data together. A declared table
+// that reaches into the pixel data is cut where the pixels begin, whether the pixels follow
+// in the same buffer (a file) or come apart (a DIB from a plug-in).
+Palette ReadPalette(std::string_view area, const DibLayout& d, size_t pixelStart, size_t dataSize) {
   Palette palette{};
   if (d.bitCount > 8)
     return palette;
@@ -198,7 +201,7 @@ Palette ReadPalette(std::string_view area, const DibLayout& d, size_t pixelStart
   size_t entries = d.paletteEntries;
   if (d.paletteCountImplicit) {
     entries = std::min<size_t>(room, size_t{1} << d.bitCount);
-  } else if (d.paletteOffset + entries * d.paletteEntrySize > area.size()) {
+  } else if (d.paletteOffset + entries * d.paletteEntrySize > dataSize) {
     Fail("the colour table of " + std::to_string(entries) +
          " entries runs past the end of the data");
   } else {
@@ -298,7 +301,7 @@ TABitmap DecodeUncompressed(const DibLayout& d, const Palette& palette, std::str
          std::to_string(needed) + " bytes)");
 
   const RowDecoder decoder(d, palette);
-  TABitmap bitmap(d.width, d.height);
+  TABitmap bitmap = TABitmap::ForOverwrite(d.width, d.height);  // every row is decoded
   if (!bitmap.HasPixels())
     return bitmap;
   const auto* src = reinterpret_cast<const uint8_t*>(pixels.data());
@@ -313,7 +316,7 @@ TABitmap Decode(std::string_view area, size_t pixelStart, std::string_view pixel
   const DibLayout d = ParseHeader(area);
   if (pixelStart < d.paletteOffset)
     Fail("the pixel data starts inside the header");
-  const Palette palette = ReadPalette(area, d, pixelStart);
+  const Palette palette = ReadPalette(area, d, pixelStart, pixelStart + pixels.size());
   if (d.compression == kRle8 || d.compression == kRle4) {
     if (d.imageSize != 0 && pixels.size() < d.imageSize)
       Fail("the pixel data is cut short (" + std::to_string(pixels.size()) + " of " +

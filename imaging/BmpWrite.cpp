@@ -107,7 +107,16 @@ std::string WriteBmp(const TABitmap& bitmap, PixelFormat pixelFormat) {
   if (fileBytes > 0xFFFFFFFFu)
     throw ImageError("The image is too large for a BMP file");
 
-  std::string file(static_cast<size_t>(fileBytes), '\0');
+  // 32-bit rows need no packing and no padding: they are appended after the header as they
+  // stand, so that each byte of a large file is written once rather than cleared first.
+  const bool appendRows = layout.bitCount == 32 && layout.paletteColors == 0;
+  std::string file;
+  if (appendRows) {
+    file.reserve(static_cast<size_t>(fileBytes));
+    file.resize(pixelOffset);
+  } else {
+    file.resize(static_cast<size_t>(fileBytes));
+  }
   auto* p = reinterpret_cast<uint8_t*>(file.data());
   p[0] = 'B';
   p[1] = 'M';
@@ -131,6 +140,11 @@ std::string WriteBmp(const TABitmap& bitmap, PixelFormat pixelFormat) {
     Store32(masks + 8, 0x001F);
   }
 
+  if (appendRows) {
+    for (int32_t y = height - 1; y >= 0; --y)
+      file.append(reinterpret_cast<const char*>(bitmap.ScanLine(y)), static_cast<size_t>(stride));
+    return file;
+  }
   uint8_t* pixels = p + pixelOffset;
   if (layout.paletteColors > 0) {
     const IndexedImage indexed = ReduceColors(bitmap, layout.paletteColors);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imaging/ABitmap.h"
+#include "imaging/PixelMemory.h"
 
 // The parts of the PNG writer, apart so that the benchmark can weigh row filters and
 // compression levels against each other. WritePng (PngFile.h) uses the chosen pair below.
@@ -29,14 +30,18 @@ inline constexpr int kPngWriteLevel = 4;  // libdeflate's scale, 1 to 12
 class ByteBuffer {
  public:
   explicit ByteBuffer(size_t size)
-      : bytes_(std::make_unique_for_overwrite<uint8_t[]>(size)), size_(size) {}
+      : bytes_(static_cast<uint8_t*>(AllocatePixelMemory(size)), Deleter{size}), size_(size) {}
   uint8_t* data() { return bytes_.get(); }
   const uint8_t* data() const { return bytes_.get(); }
   size_t size() const { return size_; }
   uint8_t operator[](size_t i) const { return bytes_[i]; }
 
  private:
-  std::unique_ptr<uint8_t[]> bytes_;
+  struct Deleter {
+    size_t size;
+    void operator()(uint8_t* bytes) const noexcept { FreePixelMemory(bytes, size); }
+  };
+  std::unique_ptr<uint8_t[], Deleter> bytes_;
   size_t size_;
 };
 

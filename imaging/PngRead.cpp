@@ -4,9 +4,12 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "imaging/Errors.h"
+#include "imaging/PngFastRead.h"
 #include "imaging/PngFile.h"
 #include "imaging/PngPixels.h"
 
@@ -94,12 +97,15 @@ TABitmap ReadPng(std::string_view fileBytes) {
   // A damaged ancillary chunk means a damaged file, too.
   Check(spng_set_crc_action(ctx, SPNG_CRC_ERROR, SPNG_CRC_ERROR));
   CheckChunks(fileBytes);
+  if (std::optional<TABitmap> plain = ReadPlainPng(fileBytes))
+    return std::move(*plain);
   Check(spng_set_png_buffer(ctx, fileBytes.data(), fileBytes.size()));
 
   spng_ihdr header;
   Check(spng_get_ihdr(ctx, &header));
   // Refuses a size beyond the bitmap's limits before anything large is allocated.
-  TABitmap bitmap(static_cast<int32_t>(header.width), static_cast<int32_t>(header.height));
+  TABitmap bitmap = TABitmap::ForOverwrite(static_cast<int32_t>(header.width),
+                                           static_cast<int32_t>(header.height));
 
   size_t decodedSize = 0;
   Check(spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &decodedSize));

@@ -149,6 +149,34 @@ TEST_F(TemplateToSkinTest, EntriesOfOneTargetBuildOneFileByTheSizeRule) {
   }
 }
 
+// A file saved at a depth that loses colours is read back before the next entry of its target
+// adds a block, so the first block reaches the final file reduced twice, as the file had it.
+TEST_F(TemplateToSkinTest, AFileSavedWithFewerColoursIsContinuedFromItsFile) {
+  TABitmap manyColours(64, 32);  // far more than the 256 colours an 8-bit file keeps
+  for (int32_t y = 0; y < 32; ++y) {
+    for (int32_t x = 0; x < 64; ++x) {
+      uint8_t* pixel = manyColours.ScanLine(y) + 4 * x;
+      pixel[0] = static_cast<uint8_t>(x * 4);
+      pixel[1] = static_cast<uint8_t>(y * 8);
+      pixel[2] = static_cast<uint8_t>(x * y * 3);
+    }
+  }
+  WriteImage(dir_, "template.png", manyColours);
+  Run("a.bmp,0,0=0,0,32x16\na.bmp,32,0=32,0,32x16\n", 3);
+  EXPECT_TRUE(report_.Failures().empty());
+
+  const auto secondBlockOver = [&](TABitmap first) {
+    first.SetWidth(64);
+    first.CopyRect({32, 0, 64, 16}, manyColours, {32, 0, 64, 16});
+    return WriteBmp(first, 3);
+  };
+  const TABitmap firstBlock = Crop(manyColours, {0, 0, 32, 16});
+  const std::string fromTheFile = secondBlockOver(ReadBmp(WriteBmp(firstBlock, 3)));
+  const std::string fromMemory = secondBlockOver(firstBlock);
+  ASSERT_FALSE(fromTheFile == fromMemory);  // the two ways must differ for the test to tell
+  EXPECT_TRUE(dir_.Read("skin/a.bmp") == fromTheFile);
+}
+
 TEST_F(TemplateToSkinTest, ATargetTooLargeToMakeIsABadRectangle) {
   Run("huge.bmp=0,0,40000x1\nfar.bmp,2000000000,0=0,0,1x1\nsmall.bmp=0,0,2x2\n");
   EXPECT_EQ(report_.Failures(), (std::vector<std::pair<std::string, std::string>>{
@@ -228,14 +256,17 @@ TEST_F(TemplateToSkinTest, TargetsThatLeaveTheSkinFolderBecomeFailureLines) {
   EXPECT_EQ(std::distance(fs::directory_iterator(Skin()), {}), 1);
 }
 
-TEST_F(TemplateToSkinTest, AFileThatCannotBeWrittenFailsAndItsNextEntryStartsAfresh) {
+TEST_F(TemplateToSkinTest, AFileThatCannotBeWrittenFailsWithItsLaterBlocksAndTheNextFileGoesOn) {
   fs::create_directories(Skin() + "/a.bmp");  // a folder in the file's place
   dir_.Write("skin/b.bmp/keep", "");
   Run("a.bmp=0,0,4x4\nb.bmp=0,0,4x4\nb.bmp,4,0=8,0,4x4\nc.bmp=0,0,2x2\n");
   EXPECT_EQ(report_.Failures(),
             (std::vector<std::pair<std::string, std::string>>{
                 {"a.bmp", kCreateError}, {"b.bmp", kCreateError}, {"b.bmp", kCreateError}}));
-  EXPECT_EQ(report_.Previews().at(2).Width(), 8);  // the second b.bmp entry: 1 x 1 start, grown
+  // The second b.bmp entry is not drawn: written alone it would replace the file with a
+  // fresh image holding only its own block.
+  ASSERT_EQ(report_.Previews().size(), 3u);
+  EXPECT_EQ(report_.Previews().at(2).Width(), 2);  // c.bmp
   EXPECT_TRUE(fs::is_regular_file(Skin() + "/c.bmp"));
   EXPECT_EQ(report_.Calls("FinishJob"), Lines{"FinishJob(4)"});
 }

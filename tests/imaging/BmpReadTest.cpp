@@ -134,7 +134,15 @@ TEST(BmpReadTest, ReadsADibFromSeparateHeaderAndPixelBlocks) {
               Le16(0x001F) + Le16(0) + Le16(0xF800) + Le16(0));
   EXPECT_TRUE(SamePixels(PixelsOf(fields), (std::vector<Pixel>{{0, 0, 255, 0}, {255, 0, 0, 0}})));
 
-  // The colour table must lie inside the header block.
+  // A declared table that runs on into the pixel block is cut where the pixels begin, as in
+  // a whole file: the indices past it read black.
+  const std::string header = InfoHeader(2, 1, 8, 0, 4) + kTable6.substr(0, 8);
+  const std::string pixels = Bytes({1, 3, 0, 0, 0, 0, 0, 0});
+  const TABitmap cut = ReadDib(header, pixels);
+  EXPECT_TRUE(SamePixels(PixelsOf(cut), (std::vector<Pixel>{P1, {0, 0, 0, 0}})));
+  EXPECT_TRUE(SamePixels(PixelsOf(ReadBmp(File(header, pixels))), PixelsOf(cut)));
+
+  // A table that runs past the pixel block too is refused.
   EXPECT_THROW(ReadDib(InfoHeader(1, 1, 8, 0, 4) + kTable6.substr(0, 8), Bytes({0, 0, 0, 0})),
                ImageError);
 }

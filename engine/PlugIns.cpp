@@ -1,0 +1,7 @@
+#include "engine/AppMain.h"
+#include "engine/Fs.h"
+
+void LoadPlugins(AppState& state) {
+  state.SusiePlugIn1.AutoSusie = true;
+  state.SusiePlugIn1.Loaded(Fs::ExeFolder());
+}

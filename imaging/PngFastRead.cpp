@@ -1,0 +1,211 @@
+#include "imaging/PngFastRead.h"
+
+#include <libdeflate.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "imaging/PngEncode.h"
+#include "imaging/PngPixels.h"
+
+namespace {
+
+uint32_t BigEndian32(const uint8_t* p) {
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+struct DecompressorDeleter {
+  void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+inline uint8_t Paeth(int a, int b, int c) {
+  const int p = a + b - c;
+  const int pa = std::abs(p - a);
+  const int pb = std::abs(p - b);
+  const int pc = std::abs(p - c);
+  if (pa <= pb && pa <= pc)
+    return static_cast<uint8_t>(a);
+  return static_cast<uint8_t>(pb <= pc ? b : c);
+}
+
+#ifdef __SSE2__
+// Sub, Average and Paeth for 4-byte pixels, one pixel at a time in 16-bit lanes: each pixel
+// depends on the one before it, so the gain is doing its four bytes at once without branches.
+__m128i LoadPixel(const uint8_t* p) {
+  int32_t v;
+  std::memcpy(&v, p, 4);
+  return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), _mm_setzero_si128());
+}
+void StorePixel(uint8_t* p, __m128i wide) {
+  const int32_t v = _mm_cvtsi128_si32(_mm_packus_epi16(wide, wide));
+  std::memcpy(p, &v, 4);
+}
+__m128i Abs16(__m128i x) {
+  return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x));
+}
+__m128i Select(__m128i mask, __m128i yes, __m128i no) {
+  return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+bool Unfilter4Wide(uint8_t type, uint8_t* row, const uint8_t* above, size_t n) {
+  const __m128i lowBytes = _mm_set1_epi16(0xFF);
+  __m128i a = _mm_setzero_si128();
+  __m128i c = _mm_setzero_si128();
+  switch (type) {
+    case 1:
+      for (size_t i = 0; i < n; i += 4) {
+        a = _mm_and_si128(_mm_add_epi16(LoadPixel(row + i), a), lowBytes);
+        StorePixel(row + i, a);
+      }
+      return true;
+    case 3:
+      for (size_t i = 0; i < n; i += 4) {
+        const __m128i b = LoadPixel(above + i);
+        const __m128i average = _mm_srli_epi16(_mm_add_epi16(a, b), 1);
+        a = _mm_and_si128(_mm_add_epi16(LoadPixel(row + i), average), lowBytes);
+        StorePixel(row + i, a);
+      }
+      return true;
+    case 4:
+      for (size_t i = 0; i < n; i += 4) {
+        const __m128i b = LoadPixel(above + i);
+        __m128i pa = _mm_sub_epi16(b, c);  // estimate - a
+        __m128i pb = _mm_sub_epi16(a, c);  // estimate - b
+        __m128i pc = Abs16(_mm_add_epi16(pa, pb));
+        pa = Abs16(pa);
+        pb = Abs16(pb);
+        const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+        __m128i predictor = Select(_mm_cmpeq_epi16(smallest, pb), b, c);
+        predictor = Select(_mm_cmpeq_epi16(smallest, pa), a, predictor);
+        a = _mm_and_si128(_mm_add_epi16(LoadPixel(row + i), predictor), lowBytes);
+        StorePixel(row + i, a);
+        c = b;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+#endif
+
+// Reverses one row's filter in place; above is the previous unfiltered row (zeros for the
+// first). False for a filter type that does not exist.
+template <size_t Bpp>
+bool Unfilter(uint8_t type, uint8_t* row, const uint8_t* above, size_t n) {
+#ifdef __SSE2__
+  if (Bpp == 4 && (type == 1 || type == 3 || type == 4))
+    return Unfilter4Wide(type, row, above, n);
+#endif
+  switch (type) {
+    case 0:
+      return true;
+    case 1:
+      for (size_t i = Bpp; i < n; ++i)
+        row[i] = static_cast<uint8_t>(row[i] + row[i - Bpp]);
+      return true;
+    case 2:
+      for (size_t i = 0; i < n; ++i)
+        row[i] = static_cast<uint8_t>(row[i] + above[i]);
+      return true;
+    case 3:
+      for (size_t i = 0; i < Bpp; ++i)
+        row[i] = static_cast<uint8_t>(row[i] + (above[i] >> 1));
+      for (size_t i = Bpp; i < n; ++i)
+        row[i] = static_cast<uint8_t>(row[i] + ((row[i - Bpp] + above[i]) >> 1));
+      return true;
+    case 4:
+      for (size_t i = 0; i < Bpp; ++i)
+        row[i] = static_cast<uint8_t>(row[i] + above[i]);
+      for (size_t i = Bpp; i < n; ++i)
+        row[i] = static_cast<uint8_t>(row[i] + Paeth(row[i - Bpp], above[i], above[i - Bpp]));
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::optional<TABitmap> ReadPlainPng(std::string_view fileBytes) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(fileBytes.data());
+  size_t at = kPngSignature.size();
+  if (fileBytes.size() < at + 8 + 13 || std::memcmp(bytes + at + 4, "IHDR", 4) != 0 ||
+      BigEndian32(bytes + at) != 13)
+    return std::nullopt;
+  const uint8_t* ihdr = bytes + at + 8;
+  const uint32_t width = BigEndian32(ihdr);
+  const uint32_t height = BigEndian32(ihdr + 4);
+  const uint8_t depth = ihdr[8], colourType = ihdr[9];
+  if (width == 0 || height == 0 || width > TABitmap::kMaxSide || height > TABitmap::kMaxSide ||
+      int64_t{width} * height > TABitmap::kMaxPixels || depth != 8 ||
+      (colourType != 2 && colourType != 6) || ihdr[10] != 0 || ihdr[11] != 0 || ihdr[12] != 0)
+    return std::nullopt;
+
+  // The image data, joined; only ancillary chunks besides IHDR, IDAT and IEND, and no tRNS.
+  std::string idat;
+  for (;;) {
+    const uint32_t length = BigEndian32(bytes + at);
+    const char* type = fileBytes.data() + at + 4;
+    if (std::memcmp(type, "IEND", 4) == 0)
+      break;
+    if (std::memcmp(type, "IDAT", 4) == 0)
+      idat.append(type + 4, length);
+    else if (std::memcmp(type, "IHDR", 4) != 0 &&
+             ((type[0] & 0x20) == 0 || std::memcmp(type, "tRNS", 4) == 0))
+      return std::nullopt;
+    at += 12 + size_t{length};
+  }
+
+  const size_t bpp = colourType == 6 ? 4 : 3;
+  const size_t rowBytes = size_t{width} * bpp;
+  const size_t inflatedSize = (rowBytes + 1) * height;
+  const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
+      libdeflate_alloc_decompressor());
+  if (!decompressor)
+    throw std::bad_alloc();
+  ByteBuffer rows(inflatedSize);
+  size_t inflated = 0;
+  if (libdeflate_zlib_decompress(decompressor.get(), idat.data(), idat.size(), rows.data(),
+                                 inflatedSize, &inflated) != LIBDEFLATE_SUCCESS ||
+      inflated != inflatedSize)
+    return std::nullopt;
+  idat = std::string();
+
+  TABitmap bitmap =
+      TABitmap::ForOverwrite(static_cast<int32_t>(width), static_cast<int32_t>(height));
+  const ByteBuffer zeros = [&] {
+    ByteBuffer z(rowBytes);
+    std::memset(z.data(), 0, rowBytes);
+    return z;
+  }();
+  const uint8_t* above = zeros.data();
+  for (uint32_t y = 0; y < height; ++y) {
+    uint8_t* row = rows.data() + y * (rowBytes + 1);
+    const bool known = bpp == 4 ? Unfilter<4>(row[0], row + 1, above, rowBytes)
+                                : Unfilter<3>(row[0], row + 1, above, rowBytes);
+    if (!known)
+      return std::nullopt;
+    uint8_t* out = bitmap.ScanLine(static_cast<int32_t>(y));
+    if (bpp == 4) {
+      ExchangePixelOrder(row + 1, out, width);
+    } else {
+      const uint8_t* in = row + 1;
+      for (uint32_t x = 0; x < width; ++x, in += 3, out += 4) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+        out[3] = 0;
+      }
+    }
+    above = row + 1;
+  }
+  return bitmap;
+}
