@@ -13,7 +13,7 @@
 #include "imaging/BmpFile.h"
 #include "imaging/Errors.h"
 #include "imaging/PngFile.h"
-#include "tests/support/PngInspect.h"
+#include "tests/support/PngChunks.h"
 #include "tests/support/TempDir.h"
 
 namespace {

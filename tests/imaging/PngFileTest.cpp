@@ -8,7 +8,7 @@
 
 #include "imaging/Errors.h"
 #include "imaging/PngEncode.h"
-#include "tests/support/PngInspect.h"
+#include "tests/support/PngChunks.h"
 
 namespace {
 

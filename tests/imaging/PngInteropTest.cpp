@@ -6,7 +6,7 @@
 #include <string>
 
 #include "imaging/PngFile.h"
-#include "tests/support/PngInspect.h"
+#include "tests/support/PngChunks.h"
 #include "tests/support/TempDir.h"
 
 namespace {

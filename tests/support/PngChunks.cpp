@@ -1,4 +1,4 @@
-#include "tests/support/PngInspect.h"
+#include "tests/support/PngChunks.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
