@@ -204,6 +204,10 @@ std::string ReadFile(std::string_view path, size_t maxBytes) {
 }
 
 void WriteFile(std::string_view path, std::string_view bytes) {
+  WriteFilePieces(path, std::span<const std::string_view>(&bytes, 1));
+}
+
+void WriteFilePieces(std::string_view path, std::span<const std::string_view> pieces) {
   const std::string target = NativePath(path);
   std::random_device random;
   std::string temporary;
@@ -222,10 +226,17 @@ void WriteFile(std::string_view path, std::string_view bytes) {
   if (!out.is_open())
     throw FileCreateError(std::string(path), ErrorText(errno));
 
+  size_t total = 0;
+  for (const std::string_view bytes : pieces)
+    total += bytes.size();
   const std::optional<size_t> failAfter =
-      installedFaults ? installedFaults->FailAfter(path, bytes.size()) : std::nullopt;
-  const std::string_view written = failAfter ? bytes.substr(0, *failAfter) : bytes;
-  out.write(written.data(), static_cast<std::streamsize>(written.size()));
+      installedFaults ? installedFaults->FailAfter(path, total) : std::nullopt;
+  size_t budget = failAfter ? *failAfter : total;
+  for (const std::string_view bytes : pieces) {
+    const std::string_view written = bytes.substr(0, std::min(bytes.size(), budget));
+    out.write(written.data(), static_cast<std::streamsize>(written.size()));
+    budget -= written.size();
+  }
   out.close();
   int writeError = errno;
   if (failAfter) {

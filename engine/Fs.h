@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,8 @@ std::string ReadFile(std::string_view path, size_t maxBytes = std::numeric_limit
 // that is then renamed over the target, so the target is never left half-written. Throws
 // FileCreateError.
 void WriteFile(std::string_view path, std::string_view bytes);
+// WriteFile of the pieces one after another, as one file.
+void WriteFilePieces(std::string_view path, std::span<const std::string_view> pieces);
 
 // The running executable's full path, and its folder with the trailing separator.
 std::string ExePath();

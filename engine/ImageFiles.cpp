@@ -1,4 +1,5 @@
 #include <utility>
+#include <vector>
 
 #include "engine/AppMain.h"
 #include "engine/AppUtils.h"
@@ -71,13 +72,17 @@ bool LoadImageFile(AppState& state, const std::string& fileName, TABitmap& bitma
 bool SaveImageFile(const std::string& fileName, const TABitmap& bitmap, PixelFormat pixelFormat) {
   const std::string extension = ImageFileExtension(fileName);
   std::string bytes;
-  if (extension == ".png")
+  if (extension == ".png") {
     bytes = NamingFile(fileName, [&] { return WritePng(bitmap); });
-  else if (extension == ".bmp")
-    bytes = NamingFile(fileName, [&] { return WriteBmp(bitmap, pixelFormat); });
-  else
+    Fs::WriteFile(fileName, bytes);
+  } else if (extension == ".bmp") {
+    // At 32 bits the rows go to the file straight from the bitmap.
+    const std::vector<std::string_view> pieces =
+        NamingFile(fileName, [&] { return WriteBmpPieces(bitmap, pixelFormat, bytes); });
+    Fs::WriteFilePieces(fileName, pieces);
+  } else {
     return false;
-  Fs::WriteFile(fileName, bytes);
+  }
   return true;
 }
 

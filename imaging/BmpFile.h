@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "imaging/ABitmap.h"
 
@@ -29,3 +30,10 @@ TABitmap ReadDib(std::string_view headerBlock, std::string_view pixelBlock);
 // image's colours, exact when they fit and reduced otherwise (see ColorQuantizer.h), sorted
 // ascending and padded with black; a file read back and written again comes out the same.
 std::string WriteBmp(const TABitmap& bitmap, PixelFormat pixelFormat);
+
+// The same file as WriteBmp, as pieces to be written one after another: at 32 bits the header
+// (kept in storage) and then the bitmap's own rows, bottom row first, so that a large image is
+// not copied into a file image first; at other depths the whole file, kept in storage. The
+// pieces stay valid while storage and bitmap live unchanged.
+std::vector<std::string_view> WriteBmpPieces(const TABitmap& bitmap, PixelFormat pixelFormat,
+                                             std::string& storage);

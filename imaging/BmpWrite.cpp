@@ -93,30 +93,23 @@ void PackColorRow(const uint8_t* src, int32_t width, const Layout& layout, uint8
   }
 }
 
-}  // namespace
-
-std::string WriteBmp(const TABitmap& bitmap, PixelFormat pixelFormat) {
-  const Layout layout = LayoutOf(pixelFormat);
+// The file's headers and bit-field masks, sized for the whole file; the string holds the
+// headers alone (pixelOffset bytes, colour table zeroed) and has room reserved for the rest.
+std::string BmpHeaders(const TABitmap& bitmap, const Layout& layout, uint64_t& stride,
+                       size_t& pixelOffset) {
   const int32_t width = bitmap.Width();
   const int32_t height = bitmap.HasPixels() ? bitmap.Height() : 0;
-  const uint64_t stride = RowStride(width, layout.bitCount);
+  stride = RowStride(width, layout.bitCount);
   const uint64_t imageBytes = stride * static_cast<uint64_t>(height);
   const size_t tableBytes = static_cast<size_t>(layout.paletteColors) * 4;
-  const size_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + layout.maskBytes + tableBytes;
+  pixelOffset = kFileHeaderSize + kInfoHeaderSize + layout.maskBytes + tableBytes;
   const uint64_t fileBytes = pixelOffset + imageBytes;
   if (fileBytes > 0xFFFFFFFFu)
     throw ImageError("The image is too large for a BMP file");
 
-  // 32-bit rows need no packing and no padding: they are appended after the header as they
-  // stand, so that each byte of a large file is written once rather than cleared first.
-  const bool appendRows = layout.bitCount == 32 && layout.paletteColors == 0;
   std::string file;
-  if (appendRows) {
-    file.reserve(static_cast<size_t>(fileBytes));
-    file.resize(pixelOffset);
-  } else {
-    file.resize(static_cast<size_t>(fileBytes));
-  }
+  file.reserve(static_cast<size_t>(fileBytes));
+  file.resize(pixelOffset);
   auto* p = reinterpret_cast<uint8_t*>(file.data());
   p[0] = 'B';
   p[1] = 'M';
@@ -139,6 +132,25 @@ std::string WriteBmp(const TABitmap& bitmap, PixelFormat pixelFormat) {
     Store32(masks + 4, 0x07E0);
     Store32(masks + 8, 0x001F);
   }
+  return file;
+}
+
+}  // namespace
+
+std::string WriteBmp(const TABitmap& bitmap, PixelFormat pixelFormat) {
+  const Layout layout = LayoutOf(pixelFormat);
+  const int32_t width = bitmap.Width();
+  const int32_t height = bitmap.HasPixels() ? bitmap.Height() : 0;
+  uint64_t stride = 0;
+  size_t pixelOffset = 0;
+  std::string file = BmpHeaders(bitmap, layout, stride, pixelOffset);
+  // 32-bit rows need no packing and no padding: they are appended after the header as they
+  // stand, so that each byte of a large file is written once rather than cleared first.
+  const bool appendRows = layout.bitCount == 32 && layout.paletteColors == 0;
+  if (!appendRows)
+    file.resize(pixelOffset + static_cast<size_t>(stride) * static_cast<size_t>(height));
+  auto* p = reinterpret_cast<uint8_t*>(file.data());
+  uint8_t* info = p + kFileHeaderSize;
 
   if (appendRows) {
     for (int32_t y = height - 1; y >= 0; --y)
@@ -164,4 +176,24 @@ std::string WriteBmp(const TABitmap& bitmap, PixelFormat pixelFormat) {
       PackColorRow(bitmap.ScanLine(y), width, layout, pixels + (height - 1 - y) * stride);
   }
   return file;
+}
+
+std::vector<std::string_view> WriteBmpPieces(const TABitmap& bitmap, PixelFormat pixelFormat,
+                                             std::string& storage) {
+  const Layout layout = LayoutOf(pixelFormat);
+  if (layout.bitCount != 32 || layout.paletteColors != 0 || !bitmap.HasPixels()) {
+    storage = WriteBmp(bitmap, pixelFormat);
+    return {storage};
+  }
+  // The header of the same file: WriteBmp of the bitmap's size with no rows written.
+  const size_t rowBytes = bitmap.Stride();
+  uint64_t stride = 0;
+  size_t pixelOffset = 0;
+  storage = BmpHeaders(bitmap, layout, stride, pixelOffset);
+  std::vector<std::string_view> pieces;
+  pieces.reserve(static_cast<size_t>(bitmap.Height()) + 1);
+  pieces.emplace_back(storage);
+  for (int32_t y = bitmap.Height() - 1; y >= 0; --y)
+    pieces.emplace_back(reinterpret_cast<const char*>(bitmap.ScanLine(y)), rowBytes);
+  return pieces;
 }

@@ -11,10 +11,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/AppMain.h"
 #include "engine/AppUtils.h"
 #include "engine/Fs.h"
+#include "engine/NameValueList.h"
+#include "imaging/Errors.h"
 #include "tests/engine/ConversionFixtures.h"
 #include "tests/support/RecordingReport.h"
 #include "tests/support/TempDir.h"
@@ -24,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace conversion_fixtures;
 using Snapshot = std::map<std::string, std::string>;  // relative path -> content
+using Lines = std::vector<std::string>;
 
 constexpr PixelFormat kAuto = 8;
 
@@ -228,6 +232,25 @@ TEST_F(WriteFaultTest, SkinToTemplateKeepsTheTemplateOrItsBackup) {
     for (const auto& [name, bytes] : Files(dir.Path()))
       EXPECT_EQ(name.find(".tmp"), std::string::npos) << context << ": " << name << " left over";
   }
+}
+
+TEST_F(WriteFaultTest, ASettingsListThatCannotBeSavedLeavesTheOldFile) {
+  TempDir dir;
+  dir.Write("settings.ini", "Left=10\r\nTop=20\r\n");
+  const NameValueList settings(Lines{"Left=30", "Top=40", "Format=sample"});
+  for (const size_t failAfter : {size_t{0}, size_t{5}}) {
+    struct FailAll : Fs::WriteFaults {
+      size_t after;
+      std::optional<size_t> FailAfter(std::string_view, size_t) override { return after; }
+    } fault;
+    fault.after = failAfter;
+    const Fs::ScopedWriteFaults faults(fault);
+    EXPECT_THROW(settings.SaveToFile(dir / "settings.ini"), FileCreateError);
+    EXPECT_EQ(dir.Read("settings.ini"), "Left=10\r\nTop=20\r\n");
+    EXPECT_EQ(Files(dir.Path()).size(), 1u) << "a temporary file was left over";
+  }
+  settings.SaveToFile(dir / "settings.ini");
+  EXPECT_EQ(dir.Read("settings.ini"), "Left=30\r\nTop=40\r\nFormat=sample\r\n");
 }
 
 }  // namespace

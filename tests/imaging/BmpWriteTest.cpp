@@ -239,6 +239,23 @@ TEST(BmpWriteTest, EmptyBitmapsWriteAndReadBack) {
   }
 }
 
+TEST(BmpWriteTest, PiecesJoinToTheSameFile) {
+  std::vector<std::pair<std::string, TABitmap>> images;
+  for (const FormatCase& c : FormatCases())
+    images.emplace_back("pixel format " + std::to_string(c.format), c.image);
+  images.emplace_back("empty", TABitmap());
+  for (const auto& [name, image] : images) {
+    for (PixelFormat format : {0, 1, 2, 3, 4, 5, 6, 7, 8}) {
+      SCOPED_TRACE(name + " written at " + std::to_string(format));
+      std::string storage;
+      std::string joined;
+      for (std::string_view piece : WriteBmpPieces(image, format, storage))
+        joined += piece;
+      EXPECT_TRUE(joined == WriteBmp(image, format));
+    }
+  }
+}
+
 TEST(BmpWriteTest, RefusesAnUnknownPixelFormat) {
   EXPECT_THROW(WriteBmp(Colorful(2, 2), 9), ImageError);
 }
