@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "imaging/Errors.h"
@@ -154,6 +156,21 @@ TEST(FsTest, FailuresRaiseErrorsThatNameThePath) {
     EXPECT_NE(std::string(error.what()).find("missing.bin"), std::string::npos);
   }
   EXPECT_THROW(Fs::WriteFile(dir / "no/such/folder/x.bin", "x"), FileCreateError);
+
+  // A folder where the file should go: it stays, no temporary is left, and the reason is the
+  // system's for this failure, not a stale one saying that nothing failed or nothing is there.
+  std::filesystem::create_directory(dir.Path() / "taken");
+  try {
+    Fs::WriteFile(dir / "taken", "x");
+    FAIL() << "no error";
+  } catch (const FileCreateError& error) {
+    const std::string what = error.what();
+    EXPECT_NE(what.find("taken"), std::string::npos) << what;
+    for (const int stale : {0, ENOENT})
+      EXPECT_EQ(what.find(std::strerror(stale)), std::string::npos) << what;
+  }
+  EXPECT_TRUE(Fs::DirectoryExists(dir / "taken"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 
   dir.Write("big.bin", std::string(100, 'x'));
   EXPECT_THROW(Fs::ReadFile(dir / "big.bin", 99), FileOpenError);
