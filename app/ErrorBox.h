@@ -12,14 +12,16 @@ void ShowErrorBox(QWidget* parent, const QString& message);
 QString ErrorMessage(const std::exception& error);
 
 // Runs one event handler of a window. An error escaping it is shown in the error box with its
-// own message, and the program carries on.
+// own message, and the program carries on. True when the handler ran to its end.
 template <typename Handler>
-void RunHandler(QWidget* window, Handler&& handler) {
+bool RunHandler(QWidget* window, Handler&& handler) {
   try {
     std::forward<Handler>(handler)();
+    return true;
   } catch (const std::exception& error) {
     ShowErrorBox(window, ErrorMessage(error));
   } catch (...) {
     ShowErrorBox(window, QStringLiteral("Unknown error."));
   }
+  return false;
 }

@@ -3,21 +3,26 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <algorithm>
 #include <iterator>
 
 #include "app/ErrorBox.h"
+#include "app/OwnerDrawComboBox.h"
 #include "app/PictureBox.h"
 #include "app/SjisText.h"
 #include "app/Unit2.h"
 #include "app/Unit3.h"
 #include "app/WindowFont.h"
-#include "engine/AppMain.h"
 #include "engine/AppUtils.h"
+#include "engine/Fs.h"
+#include "engine/TextCase.h"
 
 namespace {
 
@@ -26,15 +31,23 @@ constexpr int kLabelHeight = 12;
 constexpr int kThumbnailSide = 113;
 constexpr int kStatusBarTop = 230;
 constexpr int kStatusBarHeight = 19;
+constexpr int kFormatItemHeight = 14;
 
 // A label sizes itself to its text; its height stays that of one line of the window font.
 void SizeToText(QLabel* label) {
   label->resize(label->sizeHint().width(), kLabelHeight);
 }
 
+// Whether a file name ends in ".qvl", letter case ignored, as the file system matches it.
+bool IsFormatFileName(std::string_view name) {
+  constexpr std::string_view kExtension = ".qvl";
+  return name.size() >= kExtension.size() &&
+         SameText(name.substr(name.size() - kExtension.size()), kExtension);
+}
+
 }  // namespace
 
-TMainForm::TMainForm(AppState& state, QWidget* parent)
+TMainForm::TMainForm(AppState& state, std::string appFolder, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
@@ -49,7 +62,7 @@ TMainForm::TMainForm(AppState& state, QWidget* parent)
       Chk_AutoSkinName(new QCheckBox(QStringLiteral("Auto"), this)),
       Cmb_SkinName(new QComboBox(this)),
       Lb_qvlFile(new QLabel(QStringLiteral("Format"), this)),
-      Cmb_qvlFile(new QComboBox(this)),
+      Cmb_qvlFile(new OwnerDrawComboBox(kFormatItemHeight, this)),
       Lb_PixelFormat(new QLabel(QStringLiteral("Pixel-Format"), this)),
       Cmb_PixelFormat(new QComboBox(this)),
       Pnl_Thumbnail(new QWidget(this)),
@@ -58,18 +71,24 @@ TMainForm::TMainForm(AppState& state, QWidget* parent)
       Btn_Skin2Temp(new QPushButton(QStringLiteral("skin>>temp"), this)),
       Btn_Help(new QPushButton(QStringLiteral("help"), this)),
       StatusBar1(new QStatusBar(this)),
+      OpenDialog1(new QFileDialog(this)),
+      SaveDialog1(new QFileDialog(this)),
       FolderDialog1(this),
       state_(state),
+      appFolder_(std::move(appFolder)),
       statusPanel_(new QLabel(StatusBar1)) {
   BuildControls();
+  ConnectHandlers();
+  state_.ShowThumbnail = [this] { ShowThumbnail(state_.WorkBitmap); };
   // The window's plug-in host loads its plug-ins once the window is built, before FormCreate.
   LoadPlugins(state_);
   RunHandler(this, [this] { FormCreate(); });
 }
 
 TMainForm::~TMainForm() {
-  // The channel's callback points at this window.
+  // The channel's callback and the thumbnail callback point at this window.
   ClearDebugTarget();
+  state_.ShowThumbnail = nullptr;
 }
 
 void TMainForm::BuildControls() {
@@ -92,18 +111,23 @@ void TMainForm::BuildControls() {
   Chk_AutoSkinName->setChecked(true);
   Cmb_SkinName->setGeometry(0, 96, 209, 20);
   Cmb_SkinName->setEditable(true);
+  Cmb_SkinName->setInsertPolicy(QComboBox::NoInsert);
+  // The list opens on the names that begin with what the user types.
+  Cmb_SkinName->completer()->setCompletionMode(QCompleter::PopupCompletion);
+  Cmb_SkinName->completer()->setCaseSensitivity(Qt::CaseInsensitive);
 
   Lb_qvlFile->move(0, 120);
   SizeToText(Lb_qvlFile);
   Cmb_qvlFile->setGeometry(0, 136, 209, 20);
+  Cmb_qvlFile->SetDrawItem([this](int index, QPainter& painter, const QRect& rect, bool selected) {
+    RunHandler(this, [&] { Cmb_qvlFileDrawItem(index, painter, rect, selected); });
+  });
 
   Lb_PixelFormat->move(0, 160);
   SizeToText(Lb_PixelFormat);
   Cmb_PixelFormat->setGeometry(0, 176, 209, 20);
-  Cmb_PixelFormat->addItems({QStringLiteral("auto"), QStringLiteral("32bit"),
-                             QStringLiteral("24bit"), QStringLiteral("16bit"),
-                             QStringLiteral("8bit"), QStringLiteral("4bit"),
-                             QStringLiteral("1bit")});
+  for (const PixelFormatItem& item : PixelFormatItems)
+    Cmb_PixelFormat->addItem(ToQString(item.Text));
   Cmb_PixelFormat->setCurrentIndex(0);
 
   Pnl_Thumbnail->setGeometry(216, 80, kThumbnailSide, kThumbnailSide);
@@ -121,6 +145,12 @@ void TMainForm::BuildControls() {
   StatusBar1->setGeometry(0, kStatusBarTop, kClientWidth, kStatusBarHeight);
   SetStatusBarVisible(false);
 
+  OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+  OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog1->setNameFilters({QStringLiteral("BMP (*.bmp)"), QStringLiteral("PNG (*.png)")});
+  SaveDialog1->setDefaultSuffix(QStringLiteral("bmp"));
+  SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, false);
   FolderDialog1.Title = QStringLiteral("フォルダーの選択");
 
   // Keyboard order as designed; the labels and the thumbnail take no focus.
@@ -130,17 +160,43 @@ void TMainForm::BuildControls() {
                             Cmb_SkinName,          Cmb_PixelFormat};
   for (size_t i = 1; i < std::size(order); ++i)
     setTabOrder(order[i - 1], order[i]);
+}
 
-  connect(Btn_Help, &QPushButton::clicked, this,
-          [this] { RunHandler(this, [this] { Btn_HelpClick(); }); });
+void TMainForm::ConnectHandlers() {
+  // A text field's handler runs whenever its text changes, whoever changes it.
+  connect(Edit_TemplateFileName, &QLineEdit::textChanged, this,
+          [this] { RunHandler(this, [this] { Edit_TemplateFileNameChange(); }); });
+  connect(Edit_SkinRootFolder, &QLineEdit::textChanged, this,
+          [this] { RunHandler(this, [this] { Edit_SkinRootFolderChange(); }); });
+  // The boxes' handlers run on the user's choice only, never on the program's.
+  connect(Cmb_qvlFile, &QComboBox::activated, this,
+          [this](int index) { RunHandler(this, [&] { Cmb_qvlFileChange(index); }); });
+  connect(Cmb_SkinName->lineEdit(), &QLineEdit::textEdited, this,
+          [this] { RunHandler(this, [this] { Cmb_SkinNameChange(); }); });
+  connect(Cmb_SkinName, &QComboBox::activated, this,
+          [this] { RunHandler(this, [this] { Cmb_SkinNameChange(); }); });
+
+  const auto onClick = [this](QPushButton* button, void (TMainForm::*handler)()) {
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { RunHandler(this, [this, handler] { (this->*handler)(); }); });
+  };
+  onClick(Btn_TemplateFile, &TMainForm::Btn_TemplateFileClick);
+  onClick(Btn_SkinRootFolder, &TMainForm::Btn_SkinRootFolderClick);
+  onClick(Btn_Vantrim, &TMainForm::Btn_VantrimClick);
+  onClick(Btn_Skin2Temp, &TMainForm::Btn_Skin2TempClick);
+  onClick(Btn_Help, &TMainForm::Btn_HelpClick);
 }
 
 void TMainForm::FormCreate() {
   SetDebugTarget([this](std::string_view text) { ShowDebugText(text); });
-  state_.AppFolder = ExecutableFolder();
+  state_.AppFolder = appFolder_;
   state_.BackupDone = false;
   ResetThumbnail();
+  SetOpenDialogFilter();
+  FillFormatBox();
   ApplyCaptions();
+  ReadSettings();
+  DropUnknownRootFolders();
 }
 
 void TMainForm::ResetThumbnail() {
@@ -148,6 +204,38 @@ void TMainForm::ResetThumbnail() {
   white.fill(Qt::white);
   Img_Thumbnail->SetPicture(std::move(white));
   Img_Thumbnail->FitToPicture();
+}
+
+void TMainForm::SetOpenDialogFilter() {
+  // One entry, "AllImageType", for BMP, PNG and every pattern the plug-ins read.
+  QStringList patterns{QStringLiteral("*.BMP"), QStringLiteral("*PNG")};
+  const TSusiePlugIn& host = state_.SusiePlugIn1;
+  for (int i = 0; i < host.PlugCount(); ++i) {
+    for (const QString& pattern :
+         ToQString(host.GetPlug(i)->Extension).split(u';', Qt::SkipEmptyParts))
+      patterns << pattern;
+  }
+  OpenDialog1->setNameFilter(QStringLiteral("AllImageType (%1)").arg(patterns.join(u' ')));
+}
+
+void TMainForm::FillFormatBox() {
+  std::vector<std::string> names;
+  for (const std::string& file : Fs::ListFiles(appFolder_)) {
+    if (IsFormatFileName(file))
+      names.push_back(file.substr(0, file.size() - 4));
+  }
+  // Sorted as the box sorts: letter case ignored, then byte order for a stable result.
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const std::string upperA = UpperCaseText(a);
+    const std::string upperB = UpperCaseText(b);
+    return upperA != upperB ? upperA < upperB : a < b;
+  });
+  formatNames_ = std::move(names);
+  formatParams_.assign(formatNames_.size(), std::nullopt);
+  Cmb_qvlFile->clear();
+  for (const std::string& name : formatNames_)
+    Cmb_qvlFile->addItem(ToQString(name));
+  Cmb_qvlFile->setCurrentIndex(-1);
 }
 
 void TMainForm::ApplyCaptions() {
@@ -192,21 +280,24 @@ QString TMainForm::StatusText() const {
   return statusPanel_->text();
 }
 
-void TMainForm::Btn_HelpClick() {
-  if (!versionForm_)
-    return;
-  versionForm_->setVisible(!versionForm_->isVisible());
-}
-
 void TMainForm::closeEvent(QCloseEvent* event) {
-  RunHandler(this, [this] { FormClose(); });
+  // A window whose settings could not be written stays open; closing again tries again.
+  if (!RunHandler(this, [this] { FormClose(); })) {
+    event->ignore();
+    return;
+  }
   event->accept();
   // Closing the main window ends the program, whatever other window is still open.
   QCoreApplication::quit();
 }
 
 void TMainForm::FormClose() {
+  StoreSettings();
+  if (!settingsUnreadable_)
+    SettingsList.SaveToFile(SettingsFileName());
+  SettingsList.Clear();
   state_.CaptionList.Clear();
+  formatParams_.assign(formatNames_.size(), std::nullopt);
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {

@@ -1,10 +1,50 @@
 #include "cli/ConsoleText.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <io.h>
+#include <cstdio>
+#else
 #include <iconv.h>
 
 #include <cerrno>
+#endif
 
 namespace {
+
+#ifdef _WIN32
+
+// Code page 932 to UTF-8 through the system's converter, one character at a time, so that a
+// byte that starts no character there becomes one "?" and the rest still comes through.
+class ShiftJisDecoder {
+ public:
+  std::string Decode(std::string_view text) {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+      const int length = lead && i + 1 < text.size() ? 2 : 1;
+      wchar_t wide[2];
+      const int count =
+          ::MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, text.data() + i, length, wide, 2);
+      if (count <= 0) {
+        out += '?';
+        ++i;
+        continue;
+      }
+      char utf8[8];
+      const int bytes =
+          ::WideCharToMultiByte(CP_UTF8, 0, wide, count, utf8, sizeof utf8, nullptr, nullptr);
+      out.append(utf8, static_cast<size_t>(bytes > 0 ? bytes : 0));
+      i += static_cast<size_t>(length);
+    }
+    return out;
+  }
+};
+
+#else
 
 // One converter for the life of the program; iconv keeps no state between whole texts in
 // code page 932.
@@ -54,6 +94,8 @@ class ShiftJisDecoder {
   iconv_t handle_;
 };
 
+#endif
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view text) {
@@ -99,3 +141,24 @@ std::string ToTerminalText(std::string_view text) {
   static ShiftJisDecoder decoder;
   return decoder.Decode(text);
 }
+
+#ifdef _WIN32
+
+UnicodeTerminal::UnicodeTerminal() {
+  if (::_isatty(::_fileno(stdout)) || ::_isatty(::_fileno(stderr))) {
+    previousCodePage_ = ::GetConsoleOutputCP();
+    ::SetConsoleOutputCP(CP_UTF8);
+  }
+}
+
+UnicodeTerminal::~UnicodeTerminal() {
+  if (previousCodePage_ != 0)
+    ::SetConsoleOutputCP(previousCodePage_);
+}
+
+#else
+
+UnicodeTerminal::UnicodeTerminal() = default;
+UnicodeTerminal::~UnicodeTerminal() = default;
+
+#endif

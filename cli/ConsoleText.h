@@ -10,3 +10,16 @@
 std::string ToTerminalText(std::string_view text);
 
 bool IsValidUtf8(std::string_view text);
+
+// While it lives, a Windows console shows the UTF-8 that the program prints (it is switched
+// to code page 65001 and back); a POSIX terminal takes UTF-8 anyway.
+class UnicodeTerminal {
+ public:
+  UnicodeTerminal();
+  ~UnicodeTerminal();
+  UnicodeTerminal(const UnicodeTerminal&) = delete;
+  UnicodeTerminal& operator=(const UnicodeTerminal&) = delete;
+
+ private:
+  unsigned int previousCodePage_ = 0;
+};

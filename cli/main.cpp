@@ -109,6 +109,7 @@ int RunConversion(AppState& state, CliArguments args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const UnicodeTerminal terminal;
   CliArguments args;
   try {
     args = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));

@@ -40,6 +40,21 @@ std::string ErrorText(int error) {
   return std::strerror(error);
 }
 
+#ifdef _WIN32
+// The system's text for a Win32 error code, in the ANSI code page like every engine string.
+std::string SystemErrorText(DWORD error) {
+  char* text = nullptr;
+  const DWORD length = ::FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string result = length != 0 ? std::string(text, length) : "Error " + std::to_string(error);
+  ::LocalFree(text);
+  while (!result.empty() && (result.back() == '\n' || result.back() == '\r'))
+    result.pop_back();
+  return result;
+}
+#endif
+
 #ifndef _WIN32
 
 bool PathExists(const std::string& path) {
@@ -253,10 +268,10 @@ void WriteFilePieces(std::string_view path, std::span<const std::string_view> pi
     std::remove(temporary.c_str());
     throw FileCreateError(std::string(path), ErrorText(writeError));
   }
-  if (::MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
-    const int renameError = errno;
+  if (!::MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    const std::string reason = SystemErrorText(::GetLastError());
     std::remove(temporary.c_str());
-    throw FileCreateError(std::string(path), ErrorText(renameError));
+    throw FileCreateError(std::string(path), reason);
   }
 }
 

@@ -77,6 +77,9 @@ bool CreateFolders(std::string_view base, std::string_view relative);
 // The names of the files (not folders) directly inside folder, in byte order; empty when the
 // folder is missing or cannot be read.
 std::vector<std::string> ListFiles(std::string_view folder);
+// The names of the folders directly inside folder, hidden ones included, in byte order; empty
+// when the folder is missing or cannot be read.
+std::vector<std::string> ListFolders(std::string_view folder);
 
 // Whether a relative path, joined to a base folder, names something inside that folder: it is
 // not empty, does not start with a separator ("\" or "/"), holds no ":" (drive letters and

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/Fs.h"
+#include "engine/FsPath.h"
 #include "engine/TextCase.h"
 
 namespace fs = std::filesystem;
@@ -77,8 +78,8 @@ bool IsWithin(const fs::path& inner, const fs::path& folder) {
 }  // namespace
 
 void CopyTree(std::string_view from, std::string_view to) {
-  const fs::path source = NativePath(from);
-  const fs::path target = NativePath(to);
+  const fs::path source = ToFsPath(NativePath(from));
+  const fs::path target = ToFsPath(NativePath(to));
   std::error_code error;
   if (!fs::is_directory(source, error))
     throw FolderError("Cannot copy the folder " + Quoted(from) + ": it does not exist.");
@@ -95,10 +96,10 @@ void CopyTree(std::string_view from, std::string_view to) {
     std::error_code entryError;
     if (it->is_directory(entryError)) {
       if (!fs::create_directory(copy, entryError) && entryError)
-        throw FolderError("Cannot create the folder " + Quoted(copy.string()) + ". " +
+        throw FolderError("Cannot create the folder " + Quoted(FromFsPath(copy)) + ". " +
                           entryError.message());
     } else if (it->is_regular_file(entryError)) {
-      WriteFile(copy.string(), ReadFile(it->path().string()));
+      WriteFile(FromFsPath(copy), ReadFile(FromFsPath(it->path())));
     }
   }
   if (error)
@@ -106,7 +107,7 @@ void CopyTree(std::string_view from, std::string_view to) {
 }
 
 void RemoveTree(std::string_view path) {
-  const fs::path folder = NativePath(path);
+  const fs::path folder = ToFsPath(NativePath(path));
   std::error_code error;
   fs::remove_all(folder, error);
   if (error || fs::exists(fs::symlink_status(folder, error)))
@@ -133,18 +134,31 @@ bool CreateFolders(std::string_view base, std::string_view relative) {
   return true;
 }
 
-std::vector<std::string> ListFiles(std::string_view folder) {
+namespace {
+
+// The names of the entries directly inside folder that are of the kind asked for, in byte order.
+std::vector<std::string> ListEntries(std::string_view folder, bool folders) {
   std::vector<std::string> names;
   std::error_code error;
   const std::string native = NativePath(folder);
-  fs::directory_iterator it(native.empty() ? "." : native, error);
+  fs::directory_iterator it(ToFsPath(native.empty() ? "." : native), error);
   for (; !error && it != fs::directory_iterator(); it.increment(error)) {
     std::error_code ignored;
-    if (it->is_regular_file(ignored))
-      names.push_back(it->path().filename().string());
+    if (folders ? it->is_directory(ignored) : it->is_regular_file(ignored))
+      names.push_back(FromFsPath(it->path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+}  // namespace
+
+std::vector<std::string> ListFiles(std::string_view folder) {
+  return ListEntries(folder, false);
+}
+
+std::vector<std::string> ListFolders(std::string_view folder) {
+  return ListEntries(folder, true);
 }
 
 bool IsContainedPath(std::string_view relative) {

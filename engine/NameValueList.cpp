@@ -82,8 +82,8 @@ void NameValueList::SetValue(std::string_view name, std::string_view value) {
   }
 }
 
-void NameValueList::LoadFromFile(const std::string& path) {
-  SetText(Fs::ReadFile(path));
+void NameValueList::LoadFromFile(const std::string& path, size_t maxBytes) {
+  SetText(Fs::ReadFile(path, maxBytes));
 }
 
 void NameValueList::SaveToFile(const std::string& path) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,9 +38,9 @@ class NameValueList {
   // removes the first line of that name instead.
   void SetValue(std::string_view name, std::string_view value);
 
-  // Throws FileOpenError when the file cannot be read, FileCreateError when it cannot be
-  // written. Paths go through the Fs layer.
-  void LoadFromFile(const std::string& path);
+  // Throws FileOpenError when the file cannot be read (or is larger than maxBytes),
+  // FileCreateError when it cannot be written. Paths go through the Fs layer.
+  void LoadFromFile(const std::string& path, size_t maxBytes = std::numeric_limits<size_t>::max());
   void SaveToFile(const std::string& path) const;
 
  private:

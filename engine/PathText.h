@@ -11,3 +11,7 @@ std::string FileNamePart(std::string_view path);
 
 // The text before the last "\" or "/" (empty when there is none).
 std::string FolderPart(std::string_view path);
+
+// The folder of a file as a dialog opens it: FolderPart, but a drive's or the file system's
+// root keeps its separator (C:\x.bmp gives C:\, /x.bmp gives /); empty for a bare name.
+std::string FileFolder(std::string_view path);

@@ -12,8 +12,15 @@ namespace {
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t kLargeBlock = size_t{4} << 20;
 
+// Windows has no aligned_alloc, and its large pages need a privilege that users lack: there
+// every block comes from the usual heap.
 bool IsLarge(size_t bytes) {
+#ifdef _WIN32
+  static_cast<void>(bytes);
+  return false;
+#else
   return bytes >= kLargeBlock;
+#endif
 }
 
 }  // namespace
@@ -21,6 +28,9 @@ bool IsLarge(size_t bytes) {
 void* AllocatePixelMemory(size_t bytes) {
   if (!IsLarge(bytes))
     return ::operator new(bytes);
+#ifdef _WIN32
+  return ::operator new(bytes);
+#else
   const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
   void* block = std::aligned_alloc(kHugePage, rounded);
   if (!block)
@@ -29,6 +39,7 @@ void* AllocatePixelMemory(size_t bytes) {
   ::madvise(block, rounded, MADV_HUGEPAGE);  // only advice: without it, plain pages serve
 #endif
   return block;
+#endif
 }
 
 void FreePixelMemory(void* block, size_t bytes) noexcept {

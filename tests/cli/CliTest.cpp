@@ -1,8 +1,12 @@
 // quorvane-cli run as a separate program: arguments, exit status, what it prints, what it writes.
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -35,6 +39,90 @@ struct CliResult {
   }
 };
 
+std::string Slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+#ifdef _WIN32
+
+// One argument as the C runtime of the started program splits its command line again.
+std::string QuoteArgument(const std::string& arg) {
+  if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos)
+    return arg;
+  std::string quoted = "\"";
+  size_t backslashes = 0;
+  for (const char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, '\\');
+  return quoted + "\"";
+}
+
+// Windows programs end their text lines with CR LF.
+std::string WithoutCarriageReturns(std::string text) {
+  size_t at = 0;
+  while ((at = text.find("\r\n", at)) != std::string::npos)
+    text.erase(at, 1);
+  return text;
+}
+
+// Runs the program in folder cwd with stdout and stderr going to files (so stderr is no
+// console and no progress bar is drawn).
+CliResult RunCli(const std::vector<std::string>& args, const fs::path& cwd) {
+  const fs::path outFile = cwd / ".cli-stdout";
+  const fs::path errFile = cwd / ".cli-stderr";
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  const auto create = [&](const fs::path& file) {
+    return ::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  HANDLE out = create(outFile);
+  HANDLE err = create(errFile);
+  HANDLE in = ::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                            OPEN_EXISTING, 0, nullptr);
+
+  std::string commandLine = QuoteArgument(kCli);
+  for (const std::string& arg : args) {
+    commandLine += ' ';
+    commandLine += QuoteArgument(arg);
+  }
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  const std::string folder = cwd.string();
+  CliResult result;
+  if (::CreateProcessA(kCli.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       folder.c_str(), &startup, &process)) {
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    if (::GetExitCodeProcess(process.hProcess, &code))
+      result.status = static_cast<int>(code);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+  }
+  ::CloseHandle(in);
+  ::CloseHandle(out);
+  ::CloseHandle(err);
+  result.out = WithoutCarriageReturns(Slurp(outFile));
+  result.err = WithoutCarriageReturns(Slurp(errFile));
+  fs::remove(outFile);
+  fs::remove(errFile);
+  return result;
+}
+
+#else
+
 // Runs the program in folder cwd with stdout and stderr going to files (so stderr is no
 // terminal and no progress bar is drawn).
 CliResult RunCli(const std::vector<std::string>& args, const fs::path& cwd) {
@@ -60,16 +148,14 @@ CliResult RunCli(const std::vector<std::string>& args, const fs::path& cwd) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  auto slurp = [](const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  result.out = slurp(outFile);
-  result.err = slurp(errFile);
+  result.out = Slurp(outFile);
+  result.err = Slurp(errFile);
   fs::remove(outFile);
   fs::remove(errFile);
   return result;
 }
+
+#endif
 
 // The sample template and a layout in a fresh folder, which serves as the app folder too.
 class CliTest : public ::testing::Test {

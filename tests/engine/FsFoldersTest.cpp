@@ -92,6 +92,20 @@ TEST(FsFoldersTest, ListFilesGivesTheFileNamesInByteOrder) {
   EXPECT_TRUE(Fs::ListFiles(dir / "missing").empty());
 }
 
+TEST(FsFoldersTest, ListFoldersGivesTheSubFoldersHiddenOnesIncluded) {
+  TempDir dir;
+  dir.Write("file", "");
+  dir.Write("skinB/x", "");
+  dir.Write(".hidden/x", "");
+  dir.Write("SkinA/deeper/x", "");
+  EXPECT_EQ(Fs::ListFolders(dir.Path().string()),
+            (std::vector<std::string>{".hidden", "SkinA", "skinB"}));
+  // The engine's notation reaches the folder too.
+  EXPECT_EQ(Fs::ListFolders(dir / "SKINA\\"), (std::vector<std::string>{"deeper"}));
+  EXPECT_TRUE(Fs::ListFolders(dir / "missing").empty());
+  EXPECT_TRUE(Fs::ListFolders(dir / "file").empty());
+}
+
 TEST(FsFoldersTest, IsContainedPathRefusesWhatCouldReachOutsideTheBase) {
   struct Case {
     std::string_view path;

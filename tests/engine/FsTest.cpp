@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "imaging/Errors.h"
 #include "tests/support/TempDir.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
+
+#ifndef _WIN32
 
 TEST(FsTest, BackslashesAndLetterCaseResolveToTheExistingEntries) {
   TempDir dir;
@@ -45,6 +54,72 @@ TEST(FsTest, AnExactMatchWinsAndSeveralCaseVariantsResolveTheSameWayEveryTime) {
   EXPECT_EQ(Fs::NativePath(root + "/c.TXT"), root + "/C.txt");
 }
 
+#else
+
+TEST(FsTest, WindowsPathsPassThroughAsTheyAre) {
+  for (const char* path : {"C:\\Skin\\a.bmp", "c:/skin/A.BMP", "\\\\server\\share\\a.bmp",
+                           "rel\\x/y", "\\\\?\\C:\\a"}) {
+    EXPECT_EQ(Fs::NativePath(path), path);
+  }
+
+  TempDir dir;
+  dir.Write("Skin/basic_interface/ItemWin.bmp", "x");
+  const std::string root = dir.Path().string();
+  ASSERT_EQ(root.substr(1, 2), ":\\") << root;
+  EXPECT_TRUE(Fs::FileExists(root + "\\skin\\BASIC_INTERFACE\\itemwin.BMP"));
+  EXPECT_TRUE(Fs::FileExists(root + "/Skin/basic_interface/ItemWin.bmp"));
+  EXPECT_TRUE(Fs::DirectoryExists(root + "\\SKIN\\"));
+  EXPECT_EQ(Fs::ReadFile(root + "\\Skin\\Basic_Interface\\ITEMWIN.bmp"), "x");
+}
+
+// Engine strings are ANSI (Shift_JIS) bytes; they must reach the file system through the ANSI
+// code page, also where the second byte of a character is "\".
+class FsShiftJisTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::GetACP() == 932)
+      return;
+    if (std::getenv("QUORVANE_REQUIRE_CP932") != nullptr)
+      FAIL() << "the ANSI code page is " << ::GetACP() << ", not 932";
+    GTEST_SKIP() << "the ANSI code page is " << ::GetACP() << ", not 932";
+  }
+
+  TempDir dir_;
+  const std::string root_ = dir_.Path().string() + "\\";
+};
+
+TEST_F(FsShiftJisTest, NamesReachTheFileSystemThroughTheAnsiCodePage) {
+  const std::string folder = root_ + "\x95\x5c";               // U+8868, second byte "\"
+  const std::string file = folder + "\\\x83\x5c\x83\x93.bmp";  // U+30BD U+30F3
+
+  ASSERT_TRUE(Fs::CreateDir(folder));
+  Fs::WriteFile(file, "data");
+  EXPECT_TRUE(Fs::DirectoryExists(folder));
+  EXPECT_TRUE(Fs::FileExists(file));
+  EXPECT_EQ(Fs::ReadFile(file), "data");
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir_.Path() / L"\u8868" / L"\u30bd\u30f3.bmp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path() / L"\u8868"), {}), 1);
+}
+
+TEST_F(FsShiftJisTest, FolderCopiesListingsAndRemovalKeepTheNames) {
+  const std::string so = "\x83\x5c";    // U+30BD
+  const std::string hyou = "\x95\x5c";  // U+8868
+  ASSERT_TRUE(Fs::CreateFolders(root_, "skin\\" + hyou));
+  Fs::WriteFile(root_ + "skin\\" + so + ".bmp", "a");
+  Fs::WriteFile(root_ + "skin\\" + hyou + "\\" + so + ".png", "b");
+
+  Fs::CopyTree(root_ + "skin", root_ + hyou + "copy");
+  EXPECT_EQ(Fs::ListFiles(root_ + hyou + "copy"), std::vector<std::string>{so + ".bmp"});
+  EXPECT_EQ(Fs::ReadFile(root_ + hyou + "copy\\" + hyou + "\\" + so + ".png"), "b");
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir_.Path() / L"\u8868copy" / L"\u30bd.bmp"));
+
+  Fs::RemoveTree(root_ + hyou + "copy");
+  EXPECT_FALSE(Fs::DirectoryExists(root_ + hyou + "copy"));
+  EXPECT_TRUE(Fs::FileExists(root_ + "skin\\" + so + ".bmp"));
+}
+
+#endif
+
 TEST(FsTest, ExistenceTestsTellFilesFromFolders) {
   TempDir dir;
   dir.Write("f", "");
@@ -81,6 +156,21 @@ TEST(FsTest, FailuresRaiseErrorsThatNameThePath) {
     EXPECT_NE(std::string(error.what()).find("missing.bin"), std::string::npos);
   }
   EXPECT_THROW(Fs::WriteFile(dir / "no/such/folder/x.bin", "x"), FileCreateError);
+
+  // A folder where the file should go: it stays, no temporary is left, and the reason is the
+  // system's for this failure, not a stale one saying that nothing failed or nothing is there.
+  std::filesystem::create_directory(dir.Path() / "taken");
+  try {
+    Fs::WriteFile(dir / "taken", "x");
+    FAIL() << "no error";
+  } catch (const FileCreateError& error) {
+    const std::string what = error.what();
+    EXPECT_NE(what.find("taken"), std::string::npos) << what;
+    for (const int stale : {0, ENOENT})
+      EXPECT_EQ(what.find(std::strerror(stale)), std::string::npos) << what;
+  }
+  EXPECT_TRUE(Fs::DirectoryExists(dir / "taken"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 
   dir.Write("big.bin", std::string(100, 'x'));
   EXPECT_THROW(Fs::ReadFile(dir / "big.bin", 99), FileOpenError);

@@ -1,4 +1,6 @@
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -270,8 +272,12 @@ TEST_F(TemplateToSkinTest, AFileThatCannotBeWrittenFailsWithItsLaterBlocksAndThe
 }
 
 TEST_F(TemplateToSkinTest, AReadOnlySkinFolderKeepsItsFilesAndGetsNoStrayFiles) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a read-only attribute does not keep files out of a Windows folder";
+#else
   if (::geteuid() == 0)
     GTEST_SKIP() << "permissions do not bind the super-user";
+#endif
   dir_.Write("skin/a.bmp", "original");
   fs::create_directories(Skin() + "/sub");
   fs::permissions(Skin() + "/sub", fs::perms::owner_read | fs::perms::owner_exec);

@@ -17,37 +17,9 @@
 #include "engine/AppMain.h"
 #include "engine/AppUtils.h"
 #include "imaging/Errors.h"
+#include "tests/gui/MainWindowFixture.h"
 
 namespace {
-
-// The three windows as start-up makes them, in its order.
-struct Windows {
-  explicit Windows(AppState& state) : main(state), report(state.CaptionList) {
-    main.AttachWindows(report, help);
-  }
-  TMainForm main;
-  TReportForm report;
-  TVersionForm help;
-};
-
-AppState StateWithDefaultCaptions() {
-  AppState state;
-  state.CaptionList.SetText(DefaultCaptions);
-  return state;
-}
-
-// Runs action, which must open the error box; gives the box's text and closes it.
-QString ErrorBoxTextDuring(const std::function<void()>& action) {
-  QString text = QStringLiteral("<no error box>");
-  QTimer::singleShot(0, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      text = box->text();
-      box->close();
-    }
-  });
-  action();
-  return text;
-}
 
 // An object whose event handling fails, as a window handler whose error nobody catches.
 class FailingObject : public QObject {
@@ -104,7 +76,8 @@ class MainWindowTest : public QObject {
     AppState state = StateWithDefaultCaptions();
     if (!captionFile.isNull())
       state.CaptionList.SetText(captionFile.toStdString());
-    TMainForm main(state);
+    ProgramFolder folder;
+    TMainForm main(state, folder.Path());
 
     QCOMPARE(main.Lb_SkinName->text(), skinNameLabel);
     QCOMPARE(main.Btn_Help->text(), helpButton);
@@ -116,7 +89,8 @@ class MainWindowTest : public QObject {
 
   void debugSwitchShowsTheStatusLineAndPassesTexts() {
     AppState state = StateWithDefaultCaptions();
-    TMainForm main(state);
+    ProgramFolder folder;
+    TMainForm main(state, folder.Path());
     // Texts sent while the help window does not exist yet are dropped.
     DebugMessage("during creation");
     TReportForm report(state.CaptionList);
@@ -147,7 +121,8 @@ class MainWindowTest : public QObject {
 
   void helpButtonTogglesTheHelpWindowOnly() {
     AppState state = StateWithDefaultCaptions();
-    Windows windows(state);
+    ProgramFolder folder;
+    Windows windows(state, folder);
     windows.main.show();
     windows.help.CheckBoxShowDebug->click();
 
@@ -164,7 +139,8 @@ class MainWindowTest : public QObject {
 
   void closingTheMainWindowEndsTheProgram() {
     AppState state = StateWithDefaultCaptions();
-    Windows windows(state);
+    ProgramFolder folder;
+    Windows windows(state, folder);
     windows.main.show();
     windows.report.show();
     windows.help.show();

@@ -1,0 +1,41 @@
+// The main window's thumbnail of the template.
+
+#include <cstdint>
+
+#include "app/PictureBox.h"
+#include "app/Unit1.h"
+#include "imaging/ABitmap.h"
+#include "imaging/ABitmapFilters32.h"
+#include "imaging/SystemColors.h"
+
+namespace {
+
+constexpr int64_t kPanelSide = 113;
+
+}  // namespace
+
+void TMainForm::ShowThumbnail(const TABitmap& bitmap) {
+  const int64_t width = bitmap.Width();
+  const int64_t height = bitmap.Height();
+  // The longer side fills the panel; the shorter one keeps the proportion, fraction dropped.
+  // An empty template gives an empty thumbnail.
+  int64_t thumbWidth = 0;
+  int64_t thumbHeight = 0;
+  if (width < height) {
+    thumbWidth = width * kPanelSide / height;
+    thumbHeight = kPanelSide;
+  } else if (width > 0) {
+    thumbWidth = kPanelSide;
+    thumbHeight = height * kPanelSide / width;
+  }
+  TABitmap thumbnail;
+  thumbnail.SetSize(static_cast<int32_t>(thumbWidth), static_cast<int32_t>(thumbHeight));
+  StretchBilinear(thumbnail.Width(), thumbnail.Height(), bitmap, 0, 0, static_cast<double>(width),
+                  static_cast<double>(height), 0, 0, thumbnail);
+  thumbnail.FrameRect(TRect{0, 0, thumbnail.Width(), thumbnail.Height()}, clBlack);
+
+  Img_Thumbnail->move(static_cast<int>((kPanelSide - thumbWidth) / 2),
+                      static_cast<int>((kPanelSide - thumbHeight) / 2));
+  Img_Thumbnail->SetPicture(ToQImage(thumbnail));
+  Img_Thumbnail->FitToPicture();
+}
