@@ -11,16 +11,18 @@ SaveQueue::SaveQueue(Report& report, size_t workers)
     SetDebugTarget([this](std::string_view text) { SendDebug(text); });
   workers_.reserve(std::max<size_t>(workers, 1));
   for (size_t i = 0; i < std::max<size_t>(workers, 1); ++i)
-    workers_.emplace_back([this](std::stop_token stop) { Work(stop); });
+    workers_.emplace_back([this] { Work(); });
 }
 
 SaveQueue::~SaveQueue() {
+  // A plain flag rather than the threads' stop tokens: waiting on a stop token never woke up
+  // under the MinGW runtime.
   {
     const std::lock_guard lock(mutex_);
     todo_.clear();
+    stopping_ = true;
   }
-  for (std::jthread& worker : workers_)
-    worker.request_stop();
+  workReady_.notify_all();
   workers_.clear();  // joins
   if (debugTarget_)
     SetDebugTarget(debugTarget_);
@@ -127,12 +129,13 @@ void SaveQueue::HandOn(size_t count, bool wait) {
   }
 }
 
-void SaveQueue::Work(std::stop_token stop) {
+void SaveQueue::Work() {
   for (;;) {
     std::shared_ptr<Job> job;
     {
       std::unique_lock lock(mutex_);
-      if (!workReady_.wait(lock, stop, [&] { return !todo_.empty(); }))
+      workReady_.wait(lock, [&] { return stopping_ || !todo_.empty(); });
+      if (stopping_)
         return;
       job = std::move(todo_.front());
       todo_.pop_front();

@@ -20,7 +20,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -90,7 +89,7 @@ class SaveQueue {
   // until count items were handed on.
   void HandOn(size_t count, bool wait);
   size_t PendingSaves() const;
-  void Work(std::stop_token stop);
+  void Work();
 
   Report& report_;
   DebugCallback debugTarget_;  // the debug channel's target before the queue took it over
@@ -99,8 +98,9 @@ class SaveQueue {
   std::deque<Held> held_;  // the caller's thread only
 
   std::mutex mutex_;
-  std::condition_variable_any workReady_;
+  std::condition_variable workReady_;
   std::condition_variable jobDone_;
+  bool stopping_ = false;                  // guarded by mutex_
   std::deque<std::shared_ptr<Job>> todo_;  // guarded by mutex_
   // Last: the threads are stopped and joined before anything else goes away.
   std::vector<std::jthread> workers_;
