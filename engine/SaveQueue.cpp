@@ -15,8 +15,8 @@ SaveQueue::SaveQueue(Report& report, size_t workers)
 }
 
 SaveQueue::~SaveQueue() {
-  // A plain flag rather than the threads' stop tokens: waiting on a stop token never woke up
-  // under the MinGW runtime.
+  // A plain flag rather than the threads' stop tokens: under the MinGW runtime a wait on a stop
+  // token could sleep through the stop request, and the join then never returned.
   {
     const std::lock_guard lock(mutex_);
     todo_.clear();
