@@ -208,7 +208,11 @@ std::string ExeFolder() {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string ReadFile(std::string_view path, size_t maxBytes) {
+namespace {
+
+// Reads the whole file into the buffer that makeBuffer(size) gives.
+template <typename Buffer, typename MakeBuffer>
+Buffer ReadWholeFile(std::string_view path, size_t maxBytes, MakeBuffer makeBuffer) {
   const std::string native = NativePath(path);
   std::ifstream in(native, std::ios::binary);
   if (!in)
@@ -221,11 +225,22 @@ std::string ReadFile(std::string_view path, size_t maxBytes) {
     throw FileOpenError(std::string(path), "The file is too large.");
   }
   in.seekg(0, std::ios::beg);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (!in.read(bytes.data(), size)) {
+  Buffer bytes = makeBuffer(static_cast<size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
     throw FileOpenError(std::string(path), "The file cannot be read.");
   }
   return bytes;
+}
+
+}  // namespace
+
+std::string ReadFile(std::string_view path, size_t maxBytes) {
+  return ReadWholeFile<std::string>(path, maxBytes,
+                                    [](size_t size) { return std::string(size, '\0'); });
+}
+
+ByteBuffer ReadFileBytes(std::string_view path, size_t maxBytes) {
+  return ReadWholeFile<ByteBuffer>(path, maxBytes, [](size_t size) { return ByteBuffer(size); });
 }
 
 void WriteFile(std::string_view path, std::string_view bytes) {

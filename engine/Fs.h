@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imaging/Errors.h"
+#include "imaging/PixelMemory.h"
 
 // The one place that touches the file system. Paths arrive as the engine builds them, joined
 // with "\". On POSIX "\" becomes "/", and because layouts and skins come from a
@@ -35,6 +36,9 @@ bool CreateDir(std::string_view path);
 // The whole content. Throws FileOpenError when the file cannot be opened or read, or is
 // larger than maxBytes.
 std::string ReadFile(std::string_view path, size_t maxBytes = std::numeric_limits<size_t>::max());
+// The same into pixel memory: an image file of megabytes is read without a page fault for
+// each 4 KiB of it.
+ByteBuffer ReadFileBytes(std::string_view path, size_t maxBytes);
 
 // Replaces the file's content as a whole: the bytes go to a temporary file in the same folder
 // that is then renamed over the target, so the target is never left half-written. Throws

@@ -56,7 +56,8 @@ bool LoadImageFile(AppState& state, const std::string& fileName, TABitmap& bitma
   const std::string extension = ImageFileExtension(fileName);
   TABitmap image;
   if (extension == ".png" || extension == ".bmp") {
-    const std::string bytes = Fs::ReadFile(fileName, kMaxImageFileBytes);
+    const ByteBuffer file = Fs::ReadFileBytes(fileName, kMaxImageFileBytes);
+    const std::string_view bytes = file.view();
     image =
         NamingFile(fileName, [&] { return extension == ".png" ? ReadPng(bytes) : ReadBmp(bytes); });
   } else if (!state.SusiePlugIn1.LoadPicture(Fs::NativePath(fileName), image)) {

@@ -59,13 +59,17 @@ void TABitmap::SetSize(int32_t width, int32_t height) {
   Resize(width, height);
 }
 
-TABitmap TABitmap::ForOverwrite(int32_t width, int32_t height) {
+TABitmap TABitmap::ForOverwrite(int32_t width, int32_t height, size_t spareBytes) {
   CheckSize(width, height);
   TABitmap bitmap;
-  bitmap.pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  bitmap.pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4 + spareBytes);
   bitmap.width_ = width;
   bitmap.height_ = height;
   return bitmap;
+}
+
+void TABitmap::DropSpareBytes() {
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
 }
 
 void TABitmap::Resize(int32_t width, int32_t height) {

@@ -50,8 +50,10 @@ class TABitmap {
   TABitmap(int32_t width, int32_t height) { SetSize(width, height); }
 
   // A bitmap of that size whose pixels are left undefined, for a decoder that writes every
-  // one of them. Size checks as SetSize.
-  static TABitmap ForOverwrite(int32_t width, int32_t height);
+  // one of them. Size checks as SetSize. spareBytes more follow the pixels, for a decoder that
+  // works inside the bitmap's buffer; Bits() reaches them until DropSpareBytes.
+  static TABitmap ForOverwrite(int32_t width, int32_t height, size_t spareBytes = 0);
+  void DropSpareBytes();
 
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }

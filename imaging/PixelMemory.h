@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
 
 // Memory for pixel buffers. Blocks of several megabytes (a template's pixels, its scanlines)
 // are placed on huge pages where the system offers them, so that writing them the first time
@@ -8,3 +11,24 @@
 // heap. A block is freed with the size it was allocated with.
 void* AllocatePixelMemory(size_t bytes);
 void FreePixelMemory(void* block, size_t bytes) noexcept;
+
+// Bytes from pixel memory that are all written before they are read, so they are not cleared
+// when allocated: a template's scanlines are 64 MiB.
+class ByteBuffer {
+ public:
+  explicit ByteBuffer(size_t size)
+      : bytes_(static_cast<uint8_t*>(AllocatePixelMemory(size)), Deleter{size}), size_(size) {}
+  uint8_t* data() { return bytes_.get(); }
+  const uint8_t* data() const { return bytes_.get(); }
+  size_t size() const { return size_; }
+  std::string_view view() const { return {reinterpret_cast<const char*>(data()), size_}; }
+  uint8_t operator[](size_t i) const { return bytes_[i]; }
+
+ private:
+  struct Deleter {
+    size_t size;
+    void operator()(uint8_t* bytes) const noexcept { FreePixelMemory(bytes, size); }
+  };
+  std::unique_ptr<uint8_t[], Deleter> bytes_;
+  size_t size_;
+};

@@ -25,26 +25,6 @@ enum class PngRowFilter : uint8_t {
 inline constexpr PngRowFilter kPngWriteFilter = PngRowFilter::Up;
 inline constexpr int kPngWriteLevel = 4;  // libdeflate's scale, 1 to 12
 
-// Bytes that are all written before they are read, so they are not cleared when allocated: a
-// template's scanlines are 64 MiB.
-class ByteBuffer {
- public:
-  explicit ByteBuffer(size_t size)
-      : bytes_(static_cast<uint8_t*>(AllocatePixelMemory(size)), Deleter{size}), size_(size) {}
-  uint8_t* data() { return bytes_.get(); }
-  const uint8_t* data() const { return bytes_.get(); }
-  size_t size() const { return size_; }
-  uint8_t operator[](size_t i) const { return bytes_[i]; }
-
- private:
-  struct Deleter {
-    size_t size;
-    void operator()(uint8_t* bytes) const noexcept { FreePixelMemory(bytes, size); }
-  };
-  std::unique_ptr<uint8_t[], Deleter> bytes_;
-  size_t size_;
-};
-
 // The image as PNG scanlines, ready for deflate: each row is its filter-type byte followed by
 // the filtered R, G, B, A bytes, where A = 255 - transparency byte.
 ByteBuffer FilterPngRows(const TABitmap& bitmap, PngRowFilter filter);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -150,54 +151,67 @@ std::optional<TABitmap> ReadPlainPng(std::string_view fileBytes) {
     return std::nullopt;
 
   // The image data, joined; only ancillary chunks besides IHDR, IDAT and IEND, and no tRNS.
-  std::string idat;
-  for (;;) {
-    const uint32_t length = BigEndian32(bytes + at);
-    const char* type = fileBytes.data() + at + 4;
+  size_t idatSize = 0;
+  for (size_t chunk = at;;) {
+    const uint32_t length = BigEndian32(bytes + chunk);
+    const char* type = fileBytes.data() + chunk + 4;
     if (std::memcmp(type, "IEND", 4) == 0)
       break;
     if (std::memcmp(type, "IDAT", 4) == 0)
-      idat.append(type + 4, length);
+      idatSize += length;
     else if (std::memcmp(type, "IHDR", 4) != 0 &&
              ((type[0] & 0x20) == 0 || std::memcmp(type, "tRNS", 4) == 0))
       return std::nullopt;
+    chunk += 12 + size_t{length};
+  }
+  ByteBuffer idat(idatSize);
+  for (size_t joined = 0; joined < idatSize;) {
+    const uint32_t length = BigEndian32(bytes + at);
+    if (std::memcmp(bytes + at + 4, "IDAT", 4) == 0) {
+      std::memcpy(idat.data() + joined, bytes + at + 8, length);
+      joined += length;
+    }
     at += 12 + size_t{length};
   }
 
+  // The rows are inflated into the bitmap's own buffer, at its end, and each is unfiltered
+  // from a copy into its place from the start: a pixel row never reaches the next raw row,
+  // since raw rows (filter byte and 3 or 4 bytes a pixel) are longer for RGBA and start
+  // further back for RGB. One template-sized buffer is allocated instead of two.
   const size_t bpp = colourType == 6 ? 4 : 3;
   const size_t rowBytes = size_t{width} * bpp;
-  const size_t inflatedSize = (rowBytes + 1) * height;
+  const size_t rawRowBytes = rowBytes + 1;
+  const size_t rawSize = rawRowBytes * height;
+  const size_t pixelBytes = size_t{width} * height * 4;
+  const size_t spare = rawSize > pixelBytes ? rawSize - pixelBytes : 0;
+  TABitmap bitmap =
+      TABitmap::ForOverwrite(static_cast<int32_t>(width), static_cast<int32_t>(height), spare);
+  uint8_t* const raw = bitmap.Bits() + pixelBytes + spare - rawSize;
+
   const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
       libdeflate_alloc_decompressor());
   if (!decompressor)
     throw std::bad_alloc();
-  ByteBuffer rows(inflatedSize);
   size_t inflated = 0;
-  if (libdeflate_zlib_decompress(decompressor.get(), idat.data(), idat.size(), rows.data(),
-                                 inflatedSize, &inflated) != LIBDEFLATE_SUCCESS ||
-      inflated != inflatedSize)
+  if (libdeflate_zlib_decompress(decompressor.get(), idat.data(), idat.size(), raw, rawSize,
+                                 &inflated) != LIBDEFLATE_SUCCESS ||
+      inflated != rawSize)
     return std::nullopt;
-  idat = std::string();
 
-  TABitmap bitmap =
-      TABitmap::ForOverwrite(static_cast<int32_t>(width), static_cast<int32_t>(height));
-  const ByteBuffer zeros = [&] {
-    ByteBuffer z(rowBytes);
-    std::memset(z.data(), 0, rowBytes);
-    return z;
-  }();
-  const uint8_t* above = zeros.data();
+  // The row being unfiltered and the one above it, unfiltered (zeros above the first).
+  std::vector<uint8_t> current(rawRowBytes), above(rawRowBytes, 0);
   for (uint32_t y = 0; y < height; ++y) {
-    uint8_t* row = rows.data() + y * (rowBytes + 1);
-    const bool known = bpp == 4 ? Unfilter<4>(row[0], row + 1, above, rowBytes)
-                                : Unfilter<3>(row[0], row + 1, above, rowBytes);
+    std::memcpy(current.data(), raw + y * rawRowBytes, rawRowBytes);
+    uint8_t* const row = current.data() + 1;
+    const bool known = bpp == 4 ? Unfilter<4>(current[0], row, above.data() + 1, rowBytes)
+                                : Unfilter<3>(current[0], row, above.data() + 1, rowBytes);
     if (!known)
       return std::nullopt;
     uint8_t* out = bitmap.ScanLine(static_cast<int32_t>(y));
     if (bpp == 4) {
-      ExchangePixelOrder(row + 1, out, width);
+      ExchangePixelOrder(row, out, width);
     } else {
-      const uint8_t* in = row + 1;
+      const uint8_t* in = row;
       for (uint32_t x = 0; x < width; ++x, in += 3, out += 4) {
         out[0] = in[2];
         out[1] = in[1];
@@ -205,7 +219,8 @@ std::optional<TABitmap> ReadPlainPng(std::string_view fileBytes) {
         out[3] = 0;
       }
     }
-    above = row + 1;
+    current.swap(above);
   }
+  bitmap.DropSpareBytes();
   return bitmap;
 }
