@@ -1,5 +1,6 @@
 #include "imaging/PixelMemory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -47,4 +48,31 @@ void FreePixelMemory(void* block, size_t bytes) noexcept {
     std::free(block);
   else
     ::operator delete(block);
+}
+
+PagePrefetcher::PagePrefetcher(void* block, size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  if (!IsLarge(bytes) || std::thread::hardware_concurrency() < 2)
+    return;
+  // Large blocks start on a huge page: each step is one huge page (or 512 small ones).
+  auto* const start = static_cast<char*>(block);
+  thread_ = std::thread([this, start, bytes] {
+    for (size_t end = bytes; end > 0 && !stop_.load(std::memory_order_relaxed);) {
+      const size_t from = (end - 1) / kHugePage * kHugePage;
+      // Pages already present are left as they are; a failure only ends the help.
+      if (::madvise(start + from, end - from, MADV_POPULATE_WRITE) != 0)
+        return;
+      end = from;
+    }
+  });
+#else
+  static_cast<void>(block);
+  static_cast<void>(bytes);
+#endif
+}
+
+PagePrefetcher::~PagePrefetcher() {
+  stop_.store(true, std::memory_order_relaxed);
+  if (thread_.joinable())
+    thread_.join();
 }

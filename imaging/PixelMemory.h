@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 // Memory for pixel buffers. Blocks of several megabytes (a template's pixels, its scanlines)
 // are placed on huge pages where the system offers them, so that writing them the first time
@@ -31,4 +33,22 @@ class ByteBuffer {
   };
   std::unique_ptr<uint8_t[], Deleter> bytes_;
   size_t size_;
+};
+
+// Brings in the pages of a fresh block of pixel memory on another thread, from its end towards
+// its start, while the caller writes it from the start. Where a first touch is costly (the
+// system clears the page, and a virtual machine's host may first have to provide it), the two
+// halves of that work then run on two processors instead of one after the other. The content
+// is never touched, only the pages made present. Nothing happens for small blocks, on a single
+// processor, or where the system offers no such call. Stops and joins when destroyed.
+class PagePrefetcher {
+ public:
+  PagePrefetcher(void* block, size_t bytes);
+  ~PagePrefetcher();
+  PagePrefetcher(const PagePrefetcher&) = delete;
+  PagePrefetcher& operator=(const PagePrefetcher&) = delete;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
 };

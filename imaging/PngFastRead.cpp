@@ -187,6 +187,7 @@ std::optional<TABitmap> ReadPlainPng(std::string_view fileBytes) {
   TABitmap bitmap =
       TABitmap::ForOverwrite(static_cast<int32_t>(width), static_cast<int32_t>(height), spare);
   uint8_t* const raw = bitmap.Bits() + pixelBytes + spare - rawSize;
+  const PagePrefetcher prefetcher(bitmap.Bits(), pixelBytes + spare);
 
   const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
       libdeflate_alloc_decompressor());
