@@ -37,6 +37,8 @@ inline uint8_t Paeth(int a, int b, int c) {
   return static_cast<uint8_t>(pb <= pc ? b : c);
 }
 
+// Each row's filter is reversed from the inflated bytes (in) into a separate row (out); above
+// is the previous unfiltered row, zeros for the first.
 #ifdef __SSE2__
 // Sub, Average and Paeth for 4-byte pixels, one pixel at a time in 16-bit lanes: each pixel
 // depends on the one before it, so the gain is doing its four bytes at once without branches.
@@ -56,26 +58,37 @@ __m128i Select(__m128i mask, __m128i yes, __m128i no) {
   return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
 }
 
-bool Unfilter4Wide(uint8_t type, uint8_t* row, const uint8_t* above, size_t n) {
+void UnfilterWideUp(const uint8_t* in, uint8_t* out, const uint8_t* above, size_t n) {
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i sum = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), sum);
+  }
+  for (; i < n; ++i)
+    out[i] = static_cast<uint8_t>(in[i] + above[i]);
+}
+
+void UnfilterWide4(uint8_t type, const uint8_t* in, uint8_t* out, const uint8_t* above, size_t n) {
   const __m128i lowBytes = _mm_set1_epi16(0xFF);
   __m128i a = _mm_setzero_si128();
   __m128i c = _mm_setzero_si128();
   switch (type) {
     case 1:
       for (size_t i = 0; i < n; i += 4) {
-        a = _mm_and_si128(_mm_add_epi16(LoadPixel(row + i), a), lowBytes);
-        StorePixel(row + i, a);
+        a = _mm_and_si128(_mm_add_epi16(LoadPixel(in + i), a), lowBytes);
+        StorePixel(out + i, a);
       }
-      return true;
+      return;
     case 3:
       for (size_t i = 0; i < n; i += 4) {
         const __m128i b = LoadPixel(above + i);
         const __m128i average = _mm_srli_epi16(_mm_add_epi16(a, b), 1);
-        a = _mm_and_si128(_mm_add_epi16(LoadPixel(row + i), average), lowBytes);
-        StorePixel(row + i, a);
+        a = _mm_and_si128(_mm_add_epi16(LoadPixel(in + i), average), lowBytes);
+        StorePixel(out + i, a);
       }
-      return true;
-    case 4:
+      return;
+    default:  // 4
       for (size_t i = 0; i < n; i += 4) {
         const __m128i b = LoadPixel(above + i);
         __m128i pa = _mm_sub_epi16(b, c);  // estimate - a
@@ -86,47 +99,49 @@ bool Unfilter4Wide(uint8_t type, uint8_t* row, const uint8_t* above, size_t n) {
         const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
         __m128i predictor = Select(_mm_cmpeq_epi16(smallest, pb), b, c);
         predictor = Select(_mm_cmpeq_epi16(smallest, pa), a, predictor);
-        a = _mm_and_si128(_mm_add_epi16(LoadPixel(row + i), predictor), lowBytes);
-        StorePixel(row + i, a);
+        a = _mm_and_si128(_mm_add_epi16(LoadPixel(in + i), predictor), lowBytes);
+        StorePixel(out + i, a);
         c = b;
       }
-      return true;
-    default:
-      return false;
+      return;
   }
 }
 #endif
 
-// Reverses one row's filter in place; above is the previous unfiltered row (zeros for the
-// first). False for a filter type that does not exist.
+// False for a filter type that does not exist.
 template <size_t Bpp>
-bool Unfilter(uint8_t type, uint8_t* row, const uint8_t* above, size_t n) {
+bool Unfilter(uint8_t type, const uint8_t* in, uint8_t* out, const uint8_t* above, size_t n) {
 #ifdef __SSE2__
-  if (Bpp == 4 && (type == 1 || type == 3 || type == 4))
-    return Unfilter4Wide(type, row, above, n);
+  if (type == 2) {
+    UnfilterWideUp(in, out, above, n);
+    return true;
+  }
+  if (Bpp == 4 && (type == 1 || type == 3 || type == 4)) {
+    UnfilterWide4(type, in, out, above, n);
+    return true;
+  }
 #endif
   switch (type) {
     case 0:
+      std::memcpy(out, in, n);
       return true;
     case 1:
-      for (size_t i = Bpp; i < n; ++i)
-        row[i] = static_cast<uint8_t>(row[i] + row[i - Bpp]);
+      for (size_t i = 0; i < n; ++i)
+        out[i] = static_cast<uint8_t>(in[i] + (i < Bpp ? 0 : out[i - Bpp]));
       return true;
     case 2:
       for (size_t i = 0; i < n; ++i)
-        row[i] = static_cast<uint8_t>(row[i] + above[i]);
+        out[i] = static_cast<uint8_t>(in[i] + above[i]);
       return true;
     case 3:
-      for (size_t i = 0; i < Bpp; ++i)
-        row[i] = static_cast<uint8_t>(row[i] + (above[i] >> 1));
-      for (size_t i = Bpp; i < n; ++i)
-        row[i] = static_cast<uint8_t>(row[i] + ((row[i - Bpp] + above[i]) >> 1));
+      for (size_t i = 0; i < n; ++i)
+        out[i] = static_cast<uint8_t>(in[i] + (((i < Bpp ? 0 : out[i - Bpp]) + above[i]) >> 1));
       return true;
     case 4:
       for (size_t i = 0; i < Bpp; ++i)
-        row[i] = static_cast<uint8_t>(row[i] + above[i]);
+        out[i] = static_cast<uint8_t>(in[i] + above[i]);
       for (size_t i = Bpp; i < n; ++i)
-        row[i] = static_cast<uint8_t>(row[i] + Paeth(row[i - Bpp], above[i], above[i - Bpp]));
+        out[i] = static_cast<uint8_t>(in[i] + Paeth(out[i - Bpp], above[i], above[i - Bpp]));
       return true;
     default:
       return false;
@@ -175,7 +190,8 @@ std::optional<TABitmap> ReadPlainPng(std::string_view fileBytes) {
   }
 
   // The rows are inflated into the bitmap's own buffer, at its end, and each is unfiltered
-  // from a copy into its place from the start: a pixel row never reaches the next raw row,
+  // into a row of its own and then converted into its place from the start: a pixel row never
+  // reaches the next raw row,
   // since raw rows (filter byte and 3 or 4 bytes a pixel) are longer for RGBA and start
   // further back for RGB. One template-sized buffer is allocated instead of two.
   const size_t bpp = colourType == 6 ? 4 : 3;
@@ -200,23 +216,24 @@ std::optional<TABitmap> ReadPlainPng(std::string_view fileBytes) {
     return std::nullopt;
 
   // The row being unfiltered and the one above it, unfiltered (zeros above the first).
-  std::vector<uint8_t> current(rawRowBytes), above(rawRowBytes, 0);
+  std::vector<uint8_t> current(rowBytes), above(rowBytes, 0);
   for (uint32_t y = 0; y < height; ++y) {
-    std::memcpy(current.data(), raw + y * rawRowBytes, rawRowBytes);
-    uint8_t* const row = current.data() + 1;
-    const bool known = bpp == 4 ? Unfilter<4>(current[0], row, above.data() + 1, rowBytes)
-                                : Unfilter<3>(current[0], row, above.data() + 1, rowBytes);
+    const uint8_t* const in = raw + y * rawRowBytes;
+    const uint8_t* const row = current.data();
+    const bool known = bpp == 4
+                           ? Unfilter<4>(in[0], in + 1, current.data(), above.data(), rowBytes)
+                           : Unfilter<3>(in[0], in + 1, current.data(), above.data(), rowBytes);
     if (!known)
       return std::nullopt;
     uint8_t* out = bitmap.ScanLine(static_cast<int32_t>(y));
     if (bpp == 4) {
       ExchangePixelOrder(row, out, width);
     } else {
-      const uint8_t* in = row;
-      for (uint32_t x = 0; x < width; ++x, in += 3, out += 4) {
-        out[0] = in[2];
-        out[1] = in[1];
-        out[2] = in[0];
+      const uint8_t* rgb = row;
+      for (uint32_t x = 0; x < width; ++x, rgb += 3, out += 4) {
+        out[0] = rgb[2];
+        out[1] = rgb[1];
+        out[2] = rgb[0];
         out[3] = 0;
       }
     }
