@@ -36,6 +36,14 @@ std::optional<size_t> PlannedFault(std::string_view path, size_t size) {
   return installedFaults ? installedFaults->FailAfter(path, size) : std::nullopt;
 }
 
+// A name beside target for its new content, unlikely to be taken: the caller creates it
+// exclusively and tries another when it is. The generator is seeded once a thread, since
+// seeding reads the system's entropy source.
+std::string TemporaryNameFor(const std::string& target) {
+  thread_local std::minstd_rand random(std::random_device{}());
+  return target + ".~" + std::to_string(random() % 1000000) + ".tmp";
+}
+
 std::string ErrorText(int error) {
   return std::strerror(error);
 }
@@ -251,11 +259,10 @@ void WriteFile(std::string_view path, std::string_view bytes) {
 
 void WriteFilePieces(std::string_view path, std::span<const std::string_view> pieces) {
   const std::string target = NativePath(path);
-  std::random_device random;
   std::string temporary;
   std::ofstream out;
   for (int attempt = 0; attempt < 16 && !out.is_open(); ++attempt) {
-    temporary = target + ".~" + std::to_string(random() % 1000000) + ".tmp";
+    temporary = TemporaryNameFor(target);
     if (::GetFileAttributesA(temporary.c_str()) != INVALID_FILE_ATTRIBUTES)
       continue;
     out.open(temporary, std::ios::binary | std::ios::trunc);
@@ -339,12 +346,11 @@ int WritePieces(int fd, std::span<const std::string_view> pieces, size_t budget)
 
 void WriteFilePieces(std::string_view path, std::span<const std::string_view> pieces) {
   const std::string target = NativePath(path);
-  std::random_device random;
   std::string temporary;
   int fd = -1;
   // O_EXCL: a name another writer has just taken is never shared.
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temporary = target + ".~" + std::to_string(random() % 1000000) + ".tmp";
+    temporary = TemporaryNameFor(target);
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST)
       break;

@@ -30,7 +30,7 @@ SaveQueue::~SaveQueue() {
 
 size_t SaveQueue::DefaultWorkers() {
   const size_t processors = std::thread::hardware_concurrency();
-  return std::clamp<size_t>(processors > 1 ? processors - 1 : 1, 1, 4);
+  return std::clamp<size_t>(processors, 1, 4);
 }
 
 void SaveQueue::SetMessage(const std::string& text) {
@@ -65,7 +65,7 @@ void SaveQueue::SendDebug(std::string_view text) {
 }
 
 void SaveQueue::Save(std::string key, std::string path, std::shared_ptr<const TABitmap> bitmap,
-                     PixelFormat format, Finished finished) {
+                     PixelFormat format, Outcome settled, Outcome handedOn) {
   WaitFor(key);
   while (PendingSaves() >= capacity_)
     HandOn(1, true);
@@ -74,7 +74,8 @@ void SaveQueue::Save(std::string key, std::string path, std::shared_ptr<const TA
   job->path = std::move(path);
   job->bitmap = std::move(bitmap);
   job->format = format;
-  job->finished = std::move(finished);
+  job->settled = std::move(settled);
+  job->handedOn = std::move(handedOn);
   held_.push_back({nullptr, job});
   {
     const std::lock_guard lock(mutex_);
@@ -84,12 +85,25 @@ void SaveQueue::Save(std::string key, std::string path, std::shared_ptr<const TA
 }
 
 void SaveQueue::WaitFor(const std::string& key) {
-  size_t through = 0;  // the held items up to the last save of key
-  for (size_t i = 0; i < held_.size(); ++i) {
-    if (held_[i].job && held_[i].job->key == key)
-      through = i + 1;
+  for (const Held& item : held_) {
+    if (item.job && item.job->key == key)
+      Settle(item.job);
   }
-  HandOn(through, true);
+}
+
+void SaveQueue::Settle(const std::shared_ptr<Job>& job) {
+  if (job->isSettled)
+    return;
+  {
+    std::unique_lock lock(mutex_);
+    if (const auto queued = std::find(todo_.begin(), todo_.end(), job); queued != todo_.end()) {
+      todo_.erase(queued);
+      todo_.push_front(job);
+    }
+    jobDone_.wait(lock, [&] { return job->done; });
+  }
+  job->isSettled = true;
+  job->settled(job->error);
 }
 
 void SaveQueue::Finish() {
@@ -122,9 +136,10 @@ void SaveQueue::HandOn(size_t count, bool wait) {
     }
     Held item = std::move(held_.front());
     held_.pop_front();
-    if (item.job)
-      item.job->finished(item.job->error);
-    else
+    if (item.job) {
+      Settle(item.job);
+      item.job->handedOn(item.job->error);
+    } else
       item.call();
   }
 }

@@ -4,12 +4,14 @@
 // entries, yet lets the report see the run exactly as a run that saves each file in turn:
 // report calls and debug texts made while a save is pending are held back and handed on, on
 // the caller's thread and in the order made, once every save before them has finished. A
-// save's outcome also reaches the caller at that point, through the callback given with it.
+// save's outcome reaches the caller twice: settled, for the caller's own record of its files,
+// as soon as the caller waits for that file or the save is handed on; and handed on, for what
+// the report shows, in its turn.
 //
 //   SaveQueue saves(report, SaveQueue::DefaultWorkers());
 //   saves.SetMessage(target);                     // as report.SetMessage, in turn
-//   saves.WaitFor(key);                           // before reading back a file being saved
-//   saves.Save(key, path, bitmap, format, [&](std::exception_ptr error) { ... });
+//   saves.WaitFor(key);                           // before looking at or reading back a file
+//   saves.Save(key, path, bitmap, format, settled, handedOn);
 //   saves.Finish();                               // every save done and every call handed on
 //   report.FinishJob(n);
 
@@ -32,9 +34,8 @@
 
 class SaveQueue {
  public:
-  // Runs on the caller's thread once the save has finished and everything before it was
-  // handed on; error is empty when the save succeeded.
-  using Finished = std::function<void(std::exception_ptr error)>;
+  // A save's outcome, given on the caller's thread; error is empty when the save succeeded.
+  using Outcome = std::function<void(std::exception_ptr error)>;
 
   // workers: the number of threads that save, at least 1. While the queue lives, the debug
   // channel's texts pass through it.
@@ -44,7 +45,7 @@ class SaveQueue {
   SaveQueue(const SaveQueue&) = delete;
   SaveQueue& operator=(const SaveQueue&) = delete;
 
-  // One less than the processor count (the caller's thread cuts), at least 1, at most 4.
+  // The processor count, at least 1, at most 4: the caller's thread mostly waits for them.
   static size_t DefaultWorkers();
 
   void SetMessage(const std::string& text);
@@ -55,11 +56,12 @@ class SaveQueue {
 
   // Saves bitmap (which must not change any more) into path with SaveImageFile. Saves of the
   // same key never overlap, and key must be the same for every path that may name the same
-  // file. Blocks while too many saves are pending.
+  // file. Blocks while too many saves are pending. settled runs once the save has finished,
+  // at the latest just before handedOn, which runs when everything before it was handed on.
   void Save(std::string key, std::string path, std::shared_ptr<const TABitmap> bitmap,
-            PixelFormat format, Finished finished);
-  // Returns once no save of key is pending and the outcomes up to the last of them are handed
-  // on.
+            PixelFormat format, Outcome settled, Outcome handedOn);
+  // Returns once no save of key is pending, their outcomes settled. The saves before them go
+  // on meanwhile: one waited for is started next.
   void WaitFor(const std::string& key);
   // Returns once every save has finished and every call has been handed on.
   void Finish();
@@ -72,7 +74,9 @@ class SaveQueue {
     std::string path;
     std::shared_ptr<const TABitmap> bitmap;
     PixelFormat format = 0;
-    Finished finished;
+    Outcome settled;
+    Outcome handedOn;
+    bool isSettled = false;  // the caller's thread only
     // Guarded by mutex_.
     bool done = false;
     std::exception_ptr error;
@@ -89,6 +93,8 @@ class SaveQueue {
   // until count items were handed on.
   void HandOn(size_t count, bool wait);
   size_t PendingSaves() const;
+  // Waits for the job to finish, started next if it has not yet, and settles it.
+  void Settle(const std::shared_ptr<Job>& job);
   void Work();
 
   Report& report_;

@@ -228,23 +228,28 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
       // SaveImageFile writes only these kinds, and those it writes losslessly are known now.
       if (IsSavedKind(path) && SavedLosslessly(path, saveFormat))
         savedAsTarget = path;
-      saves.Save(key, path, target, saveFormat,
-                 [&, path, targetName = targetName](std::exception_ptr error) {
-                   if (!error) {
-                     writtenFiles.Add(path);
-                     return;
-                   }
-                   failedFiles.Add(path);
-                   if (savedAsTarget == path)
-                     savedAsTarget.clear();
-                   try {
-                     std::rethrow_exception(error);
-                   } catch (const FileCreateError&) {
-                     report.AddFailure(targetName, CaptionKey::EFCreateError);
-                   } catch (const std::exception&) {
-                     report.AddFailure(targetName, CaptionKey::EFUnknown);
-                   }
-                 });
+      saves.Save(
+          key, path, target, saveFormat,
+          [&, path](std::exception_ptr error) {
+            if (!error) {
+              writtenFiles.Add(path);
+              return;
+            }
+            failedFiles.Add(path);
+            if (savedAsTarget == path)
+              savedAsTarget.clear();
+          },
+          [&, targetName = targetName](std::exception_ptr error) {
+            if (!error)
+              return;
+            try {
+              std::rethrow_exception(error);
+            } catch (const FileCreateError&) {
+              report.AddFailure(targetName, CaptionKey::EFCreateError);
+            } catch (const std::exception&) {
+              report.AddFailure(targetName, CaptionKey::EFUnknown);
+            }
+          });
     }
     saves.Finish();
   } catch (...) {

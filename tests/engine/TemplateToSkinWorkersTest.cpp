@@ -63,7 +63,8 @@ struct Outcome {
 
 // Blocks of one file in a row (continued in memory) and apart (read back from the file, or
 // continued when saved with fewer colours), bad rectangles, a target with a folder in its
-// place, one that climbs out, and new folders made on the way.
+// place (met again right after its failed save and later), one that climbs out, and new
+// folders made on the way.
 const char kLayout[] =
     "a.png=0,0,8x8\n"
     "a.png,8,0=8,0,8x8\n"
@@ -73,6 +74,7 @@ const char kLayout[] =
     "bad.bmp=0,0,4X2\n"
     "B.BMP,6,0=20,8,6x6\n"
     "blocked.bmp=0,0,4x4\n"
+    "blocked.bmp,8,0=8,0,4x4\n"
     "d.png=30,2,9x3\n"
     "blocked.bmp,4,0=4,0,4x4\n"
     "huge.bmp,2147483000,0=0,0,4x4\n"
@@ -104,11 +106,9 @@ Outcome RunWith(size_t workers, PixelFormat choice) {
 }
 
 TEST(TemplateToSkinWorkersTest, OneWorkerAndFourGiveTheSameReportAndFiles) {
-  const Failures expected = {{"bad.bmp", kBadRectangle},
-                             {"blocked.bmp", kCreateError},
-                             {"blocked.bmp", kCreateError},
-                             {"huge.bmp", kBadRectangle},
-                             {"..\\out.bmp", kCreateError}};
+  const Failures expected = {{"bad.bmp", kBadRectangle},    {"blocked.bmp", kCreateError},
+                             {"blocked.bmp", kCreateError}, {"blocked.bmp", kCreateError},
+                             {"huge.bmp", kBadRectangle},   {"..\\out.bmp", kCreateError}};
   for (const PixelFormat choice : {pfAuto, PixelFormat{3}}) {
     SCOPED_TRACE("pixel choice " + std::to_string(choice));
     const Outcome one = RunWith(1, choice);
@@ -117,7 +117,7 @@ TEST(TemplateToSkinWorkersTest, OneWorkerAndFourGiveTheSameReportAndFiles) {
     EXPECT_EQ(one.log, four.log);
     EXPECT_EQ(one.skin, four.skin);
     EXPECT_EQ(one.skin.size(), 6u);  // old.bmp, a, b, c, d and e
-    EXPECT_EQ(four.log.back(), "FinishJob(17)");
+    EXPECT_EQ(four.log.back(), "FinishJob(18)");
     // Each failure line stands among its own entry's calls, even one known only when the save
     // has ended: the next call is the next entry's progress.
     for (size_t i = 0; i < one.log.size(); ++i) {
