@@ -14,6 +14,13 @@
 //   saves.Save(key, path, bitmap, format, settled, handedOn);
 //   saves.Finish();                               // every save done and every call handed on
 //   report.FinishJob(n);
+//
+// A file built from several entries in a row is written once, not once an entry: a save made
+// with mayBeContinued waits (is parked) until the next entry, which, continuing it inside a
+// Continuation, saves the later content in its place. Only when writing the later content fails
+// is the earlier one written, so every outcome and the file on disk are those of writing each
+// in turn; the report calls of the continuing entry are handed on only if the earlier save
+// succeeded, as a run writing in turn would have made them.
 
 #include <condition_variable>
 #include <cstddef>
@@ -40,7 +47,7 @@ class SaveQueue {
   // workers: the number of threads that save, at least 1. While the queue lives, the debug
   // channel's texts pass through it.
   SaveQueue(Report& report, size_t workers);
-  // Saves not yet started are dropped; the ones running are waited for.
+  // Saves not yet started (parked ones too) are dropped; the ones running are waited for.
   ~SaveQueue();
   SaveQueue(const SaveQueue&) = delete;
   SaveQueue& operator=(const SaveQueue&) = delete;
@@ -58,8 +65,13 @@ class SaveQueue {
   // same key never overlap, and key must be the same for every path that may name the same
   // file. Blocks while too many saves are pending. settled runs once the save has finished,
   // at the latest just before handedOn, which runs when everything before it was handed on.
+  // A save that may be continued by the next entry is parked (see above); anything else that
+  // needs it starts it. Inside a Continuation whose earlier save failed, nothing is saved and
+  // neither outcome runs: a run writing in turn would not have got here.
   void Save(std::string key, std::string path, std::shared_ptr<const TABitmap> bitmap,
-            PixelFormat format, Outcome settled, Outcome handedOn);
+            PixelFormat format, Outcome settled, Outcome handedOn, bool mayBeContinued = false);
+  // Whether the last save is parked, its key being key.
+  bool IsParked(const std::string& key) const;
   // Returns once no save of key is pending, their outcomes settled. The saves before them go
   // on meanwhile: one waited for is started next.
   void WaitFor(const std::string& key);
@@ -67,6 +79,20 @@ class SaveQueue {
   void Finish();
   // Hands on what can be without waiting.
   void HandOnReady();
+
+  // The part of an entry that continues the file of the parked save, in place of waiting for
+  // that save: from here to its end, the entry's calls and its save count only if the parked
+  // save succeeds; if it fails, the report gets ifFailed's calls instead.
+  class Continuation {
+   public:
+    Continuation(SaveQueue& queue, std::function<void()> ifFailed);
+    ~Continuation();
+    Continuation(const Continuation&) = delete;
+    Continuation& operator=(const Continuation&) = delete;
+
+   private:
+    SaveQueue& queue_;
+  };
 
  private:
   struct Job {
@@ -76,15 +102,28 @@ class SaveQueue {
     PixelFormat format = 0;
     Outcome settled;
     Outcome handedOn;
+    // The parked save of the same file that this one continues: written only when writing
+    // this one fails.
+    std::shared_ptr<Job> earlier;
     bool isSettled = false;  // the caller's thread only
     // Guarded by mutex_.
     bool done = false;
+    bool reached = true;  // false: a run writing in turn would not have made this save
     std::exception_ptr error;
   };
-  // A held-back report call or debug text, or a save whose outcome is handed on in its turn.
+  // The calls of a continuing entry, handed on if condition succeeded.
+  struct Group {
+    std::shared_ptr<Job> condition;
+    std::function<void()> ifFailed;
+    bool dropped = false;  // condition failed: the group's calls are left out
+  };
+  // A held-back report call or debug text, a save whose outcome is handed on in its turn, or
+  // where a group begins or ends.
   struct Held {
-    std::function<void()> call;
-    std::shared_ptr<Job> job;
+    std::function<void()> call = nullptr;
+    std::shared_ptr<Job> job = nullptr;
+    std::shared_ptr<Group> begins = nullptr;
+    std::shared_ptr<Group> ends = nullptr;
   };
 
   void Hold(std::function<void()> call);
@@ -95,13 +134,27 @@ class SaveQueue {
   size_t PendingSaves() const;
   // Waits for the job to finish, started next if it has not yet, and settles it.
   void Settle(const std::shared_ptr<Job>& job);
+  // Starts the parked save, if any.
+  void Unpark();
+  void Dispatch(std::shared_ptr<Job> job);
+  bool Succeeded(const Job& job);
+  struct Written {
+    std::exception_ptr error;
+    bool reached = true;
+  };
+  // Writes the job's file, and on failure the earlier contents it continues, newest first; the
+  // outcome of each, newest first.
+  static std::vector<Written> Write(const Job& job);
   void Work();
 
   Report& report_;
   DebugCallback debugTarget_;  // the debug channel's target before the queue took it over
   size_t capacity_;            // the most saves pending at once
   bool handingOn_ = false;
-  std::deque<Held> held_;  // the caller's thread only
+  // The caller's thread only:
+  std::deque<Held> held_;
+  std::shared_ptr<Job> parked_;
+  std::shared_ptr<Group> openGroup_;  // the group of the Continuation alive
 
   std::mutex mutex_;
   std::condition_variable workReady_;

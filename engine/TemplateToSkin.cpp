@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -51,6 +52,18 @@ std::string SameFileKey(const std::string& path) {
   while (!key.empty() && (key.back() == '.' || key.back() == ' '))
     key.pop_back();
   return key;
+}
+
+// Whether the entry after line names the same target (a layout line that cannot be read
+// names none).
+bool NextTargetIs(const FormatIndex& entries, size_t line, const std::string& target) {
+  if (line + 1 >= entries.Count())
+    return false;
+  try {
+    return ReadEntryName(entries, line + 1).Target == target;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 // Copies the skin folder to AppFolder + "__backup", replacing the previous backup. A backup
@@ -168,16 +181,25 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
       }
 
       // What is known of this file (failed, written, saved from the target) is complete once
-      // its pending saves are done.
+      // its pending saves are done. An entry that continues the parked save of its file goes
+      // on as if that save had succeeded: if it fails, the entry counts as failing here.
       const std::string key = SameFileKey(path);
-      saves.WaitFor(key);
-      if (failedFiles.Contains(path)) {
-        saves.AddFailure(targetName, CaptionKey::EFCreateError);
-        continue;
+      const bool continuesParked = saves.IsParked(key) && savedAsTarget == path;
+      std::optional<SaveQueue::Continuation> continuation;
+      if (continuesParked) {
+        continuation.emplace(saves, [&report, targetName = targetName] {
+          report.AddFailure(targetName, CaptionKey::EFCreateError);
+        });
+      } else {
+        saves.WaitFor(key);
+        if (failedFiles.Contains(path)) {
+          saves.AddFailure(targetName, CaptionKey::EFCreateError);
+          continue;
+        }
       }
       const bool continuesSavedTarget = !savedAsTarget.empty() && savedAsTarget == path;
       savedAsTarget.clear();
-      if (writtenFiles.Contains(path) && Fs::FileExists(path)) {
+      if (continuesParked || (writtenFiles.Contains(path) && Fs::FileExists(path))) {
         // The entry before saved this very file from the target: reading it back would give
         // the same pixels, so it is not read again.
         if (continuesSavedTarget) {
@@ -228,6 +250,7 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
       // SaveImageFile writes only these kinds, and those it writes losslessly are known now.
       if (IsSavedKind(path) && SavedLosslessly(path, saveFormat))
         savedAsTarget = path;
+      const bool mayBeContinued = savedAsTarget == path && NextTargetIs(entries, i, targetName);
       saves.Save(
           key, path, target, saveFormat,
           [&, path](std::exception_ptr error) {
@@ -249,7 +272,8 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
             } catch (const std::exception&) {
               report.AddFailure(targetName, CaptionKey::EFUnknown);
             }
-          });
+          },
+          mayBeContinued);
     }
     saves.Finish();
   } catch (...) {

@@ -271,6 +271,63 @@ TEST_F(TemplateToSkinTest, AFileThatCannotBeWrittenFailsWithItsLaterBlocksAndThe
   EXPECT_EQ(report_.Calls("FinishJob"), Lines{"FinishJob(4)"});
 }
 
+// Fails the writes of a.bmp longer than limit bytes, and counts the writes of a.bmp.
+class LongWritesOfA : public Fs::WriteFaults {
+ public:
+  explicit LongWritesOfA(size_t limit) : limit_(limit) {}
+  std::optional<size_t> FailAfter(std::string_view path, size_t size) override {
+    if (!path.ends_with("a.bmp"))
+      return std::nullopt;
+    ++writes_;
+    return size > limit_ ? std::optional<size_t>(0) : std::nullopt;
+  }
+  int Writes() const { return writes_; }
+
+ private:
+  size_t limit_;
+  int writes_ = 0;
+};
+
+// Entries of one file in a row write it once; when that fails, the file and the report are
+// what writing after each entry would have left: the content up to the first failing write,
+// and after a failure the later entries of the file fail at once, drawing nothing.
+TEST_F(TemplateToSkinTest, AFileOfEntriesInARowIsWrittenOnceYetFailsAsWritingInTurnWould) {
+  SaveImageFile(dir_ / "probe.bmp", TABitmap(8, 4), pf32bit);
+  const size_t eightWide = fs::file_size(dir_ / "probe.bmp");
+  struct Case {
+    size_t limit;
+    int failures;     // a.bmp's failure lines
+    int aWidth;       // 0: no a.bmp
+    size_t previews;  // the blocks drawn, c.bmp's included
+  };
+  for (const Case& c :
+       {Case{size_t{1} << 20, 0, 12, 4}, Case{eightWide, 1, 8, 4}, Case{0, 3, 0, 2}}) {
+    SCOPED_TRACE("limit " + std::to_string(c.limit));
+    fs::remove_all(Skin());
+    RecordingReport report;
+    LongWritesOfA faults(c.limit);
+    dir_.Write("layout.qvl",
+               "a.bmp=0,0,4x4\na.bmp,4,0=4,0,4x4\na.bmp,8,0=8,0,4x4\nc.bmp=0,0,2x2\n");
+    {
+      const Fs::ScopedWriteFaults scoped(faults);
+      TemplateToSkin(state_, report, Skin(), dir_ / "template.png", dir_ / "layout.qvl", kAuto);
+    }
+    EXPECT_EQ(report.Failures(), (std::vector<std::pair<std::string, std::string>>(
+                                     c.failures, {"a.bmp", kCreateError})));
+    EXPECT_EQ(report.Previews().size(), c.previews);
+    if (c.aWidth == 0) {
+      EXPECT_FALSE(fs::exists(Skin() + "/a.bmp"));
+    } else {
+      EXPECT_EQ(ReadImage(dir_, "skin/a.bmp").Width(), c.aWidth);
+    }
+    if (c.failures == 0) {
+      EXPECT_EQ(faults.Writes(), 1);
+    }
+    EXPECT_TRUE(fs::is_regular_file(Skin() + "/c.bmp"));
+    EXPECT_EQ(report.Calls("FinishJob"), Lines{"FinishJob(4)"});
+  }
+}
+
 TEST_F(TemplateToSkinTest, AReadOnlySkinFolderKeepsItsFilesAndGetsNoStrayFiles) {
 #ifdef _WIN32
   GTEST_SKIP() << "a read-only attribute does not keep files out of a Windows folder";
