@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -81,6 +82,39 @@ INSTANTIATE_TEST_SUITE_P(AllColourTypes, PngFixture,
                            }
                            return name;
                          });
+
+// 8-bit RGB and RGBA files with every filter type, row after row, small ones and ones large
+// enough to be decoded on two threads.
+TEST(PngRead, DecodesEveryFilterInRgbAndRgbaOfAnySize) {
+  std::mt19937 random(3);
+  for (const int bytesPerPixel : {3, 4}) {
+    for (const auto& [width, height] :
+         std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {13, 7}, {700, 600}, {333, 1100}}) {
+      SCOPED_TRACE(std::to_string(bytesPerPixel) + " bytes, " + std::to_string(width) + " x " +
+                   std::to_string(height));
+      std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * bytesPerPixel);
+      for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>(i / 97 % 3 == 0 ? random() : i / 4096 * 7);
+      // Runs of one type and alternating types, so that each type follows every other.
+      const auto filterOfRow = [](int32_t y) {
+        return static_cast<uint8_t>(y % 20 < 10 ? y / 2 % 5 : y % 5);
+      };
+      const TABitmap bitmap =
+          ReadPng(EncodePng8(pixels, width, height, bytesPerPixel, filterOfRow));
+      ASSERT_EQ(bitmap.Width(), width);
+      ASSERT_EQ(bitmap.Height(), height);
+      for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* in = &pixels[static_cast<size_t>(y) * width * bytesPerPixel];
+        const uint8_t* out = bitmap.ScanLine(y);
+        for (int32_t x = 0; x < width; ++x, in += bytesPerPixel, out += 4) {
+          const uint8_t expected[4] = {in[2], in[1], in[0],
+                                       static_cast<uint8_t>(bytesPerPixel == 4 ? 255 - in[3] : 0)};
+          ASSERT_EQ(std::memcmp(out, expected, 4), 0) << "pixel (" << x << ", " << y << ")";
+        }
+      }
+    }
+  }
+}
 
 TEST(PngRead, AlphaBecomesTheComplementTransparencyByte) {
   // rgba8 holds alpha 255, 0 and 200 in its first row.

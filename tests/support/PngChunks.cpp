@@ -29,6 +29,22 @@ uint8_t Paeth(int a, int b, int c) {
   return static_cast<uint8_t>(pb <= pc ? b : c);
 }
 
+// What a row filter subtracts: a is the byte to the left, b the one above, c above left.
+int Predictor(uint8_t type, int a, int b, int c) {
+  switch (type) {
+    case 1:
+      return a;
+    case 2:
+      return b;
+    case 3:
+      return (a + b) / 2;
+    case 4:
+      return Paeth(a, b, c);
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 std::vector<PngChunk> ParsePngChunks(std::string_view png) {
@@ -106,28 +122,11 @@ std::vector<uint8_t> DecodeRgba8(std::string_view png, int32_t& width, int32_t& 
       const int a = i >= 4 ? row[i - 4] : 0;
       const int b = above[i];
       const int c = i >= 4 ? above[i - 4] : 0;
-      int predictor = 0;
-      switch (type) {
-        case 0:
-          predictor = 0;
-          break;
-        case 1:
-          predictor = a;
-          break;
-        case 2:
-          predictor = b;
-          break;
-        case 3:
-          predictor = (a + b) / 2;
-          break;
-        case 4:
-          predictor = Paeth(a, b, c);
-          break;
-        default:
-          ADD_FAILURE() << "filter type " << int{type} << " in row " << y;
-          return {};
+      if (type > 4) {
+        ADD_FAILURE() << "filter type " << int{type} << " in row " << y;
+        return {};
       }
-      row[i] = static_cast<uint8_t>(in[i] + predictor);
+      row[i] = static_cast<uint8_t>(in[i] + Predictor(type, a, b, c));
     }
   }
   return pixels;
@@ -143,4 +142,33 @@ std::vector<uint8_t> BitmapToRgba(const TABitmap& bitmap) {
     }
   }
   return rgba;
+}
+
+std::string EncodePng8(const std::vector<uint8_t>& pixels, int32_t width, int32_t height,
+                       int bytesPerPixel, const std::function<uint8_t(int32_t)>& filterOfRow) {
+  const size_t bpp = static_cast<size_t>(bytesPerPixel);
+  const size_t rowBytes = static_cast<size_t>(width) * bpp;
+  std::string scanlines;
+  const std::vector<uint8_t> zeros(rowBytes, 0);
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t type = filterOfRow(y);
+    const uint8_t* row = &pixels[static_cast<size_t>(y) * rowBytes];
+    const uint8_t* above = y == 0 ? zeros.data() : row - rowBytes;
+    scanlines += static_cast<char>(type);
+    for (size_t i = 0; i < rowBytes; ++i) {
+      const int a = i >= bpp ? row[i - bpp] : 0;
+      const int c = i >= bpp ? above[i - bpp] : 0;
+      scanlines += static_cast<char>(row[i] - Predictor(type, a, above[i], c));
+    }
+  }
+  std::string compressed(compressBound(static_cast<uLong>(scanlines.size())), '\0');
+  uLongf size = compressed.size();
+  compress(reinterpret_cast<Bytef*>(compressed.data()), &size,
+           reinterpret_cast<const Bytef*>(scanlines.data()), scanlines.size());
+  compressed.resize(size);
+  std::string ihdr;
+  Put32(ihdr, static_cast<uint32_t>(width));
+  Put32(ihdr, static_cast<uint32_t>(height));
+  ihdr += std::string{'\x08', static_cast<char>(bytesPerPixel == 4 ? 6 : 2), 0, 0, 0};
+  return BuildPng({{"IHDR", ihdr}, {"IDAT", compressed}, {"IEND", ""}});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,3 +33,8 @@ std::vector<uint8_t> DecodeRgba8(std::string_view png, int32_t& width, int32_t& 
 
 // The bitmap's pixels as R, G, B, A bytes with A = 255 - transparency byte.
 std::vector<uint8_t> BitmapToRgba(const TABitmap& bitmap);
+
+// An 8-bit RGB (3 bytes a pixel) or RGBA (4) PNG of the pixels, rows top down, each row
+// filtered with the type filterOfRow gives it; written with zlib.
+std::string EncodePng8(const std::vector<uint8_t>& pixels, int32_t width, int32_t height,
+                       int bytesPerPixel, const std::function<uint8_t(int32_t)>& filterOfRow);
