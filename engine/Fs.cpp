@@ -168,7 +168,8 @@ std::string NativePath(std::string_view path) {
 
     std::string candidate = Join(resolved, component);
     std::string match;
-    if (component == "." || component == ".." || PathExists(candidate)) {
+    // The whole path as given is known to be missing.
+    if (component == "." || component == ".." || (candidate != mapped && PathExists(candidate))) {
       resolved = std::move(candidate);
     } else if (FindEntryIgnoringCase(resolved, component, match)) {
       resolved = Join(resolved, match);
