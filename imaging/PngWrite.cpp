@@ -176,18 +176,34 @@ std::string AssemblePng(int32_t width, int32_t height, std::span<const uint8_t> 
   return png;
 }
 
+namespace {
+
+// The compressor of this thread for the level, kept from file to file: making one allocates
+// and clears its match-finding tables, which for a skin's small files costs more than the
+// compression itself.
+libdeflate_compressor* CompressorFor(int level) {
+  thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
+  thread_local int compressorLevel = -1;
+  if (!compressor || compressorLevel != level) {
+    compressor.reset(libdeflate_alloc_compressor(level));
+    if (!compressor)
+      throw std::bad_alloc();
+    compressorLevel = level;
+  }
+  return compressor.get();
+}
+
+}  // namespace
+
 std::string WritePngWith(const TABitmap& bitmap, PngRowFilter filter, int compressionLevel) {
   if (compressionLevel < 0 || compressionLevel > 12)
     throw std::invalid_argument("deflate level " + std::to_string(compressionLevel));
   const ByteBuffer scanlines = FilterPngRows(bitmap, filter);
 
-  const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-      libdeflate_alloc_compressor(compressionLevel));
-  if (!compressor)
-    throw std::bad_alloc();
+  libdeflate_compressor* const compressor = CompressorFor(compressionLevel);
   // Uncleared, so only the pages that the compressed data reaches are ever touched.
-  ByteBuffer zlibStream(libdeflate_zlib_compress_bound(compressor.get(), scanlines.size()));
-  const size_t size = libdeflate_zlib_compress(compressor.get(), scanlines.data(), scanlines.size(),
+  ByteBuffer zlibStream(libdeflate_zlib_compress_bound(compressor, scanlines.size()));
+  const size_t size = libdeflate_zlib_compress(compressor, scanlines.data(), scanlines.size(),
                                                zlibStream.data(), zlibStream.size());
   if (size == 0)  // cannot happen with the bound above
     throw ImageError("PNG image data could not be compressed");
