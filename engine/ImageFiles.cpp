@@ -7,6 +7,7 @@
 #include "engine/TextCase.h"
 #include "imaging/BmpFile.h"
 #include "imaging/Errors.h"
+#include "imaging/PngEncode.h"
 #include "imaging/PngFile.h"
 
 namespace {
@@ -74,8 +75,8 @@ bool SaveImageFile(const std::string& fileName, const TABitmap& bitmap, PixelFor
   const std::string extension = ImageFileExtension(fileName);
   std::string bytes;
   if (extension == ".png") {
-    bytes = NamingFile(fileName, [&] { return WritePng(bitmap); });
-    Fs::WriteFile(fileName, bytes);
+    const EncodedPng png = NamingFile(fileName, [&] { return EncodePng(bitmap); });
+    Fs::WriteFilePieces(fileName, png.Pieces());
   } else if (extension == ".bmp") {
     // At 32 bits the rows go to the file straight from the bitmap.
     const std::vector<std::string_view> pieces =

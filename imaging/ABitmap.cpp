@@ -88,6 +88,7 @@ void TABitmap::Resize(int32_t width, int32_t height) {
 
   // Every byte is written once: the kept pixels copied, the added ones filled.
   decltype(pixels_) pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  const PagePrefetcher prefetcher(pixels.data(), pixels.size());
   const size_t newStride = static_cast<size_t>(width) * 4;
   const size_t keptBytes = static_cast<size_t>(std::min(width, width_)) * 4;
   const int32_t keptRows = keptBytes > 0 ? std::min(height, height_) : 0;

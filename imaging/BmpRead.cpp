@@ -304,6 +304,9 @@ TABitmap DecodeUncompressed(const DibLayout& d, const Palette& palette, std::str
   TABitmap bitmap = TABitmap::ForOverwrite(d.width, d.height);  // every row is decoded
   if (!bitmap.HasPixels())
     return bitmap;
+  const PagePrefetcher prefetcher(
+      bitmap.Bits(), bitmap.Stride() * static_cast<size_t>(bitmap.Height()),
+      d.topDown ? PagePrefetcher::Writer::FromStart : PagePrefetcher::Writer::FromEnd);
   const auto* src = reinterpret_cast<const uint8_t*>(pixels.data());
   for (int32_t row = 0; row < d.height; ++row, src += stride) {
     const int32_t y = d.topDown ? row : d.height - 1 - row;

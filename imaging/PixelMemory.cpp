@@ -50,24 +50,26 @@ void FreePixelMemory(void* block, size_t bytes) noexcept {
     ::operator delete(block);
 }
 
-PagePrefetcher::PagePrefetcher(void* block, size_t bytes) {
+PagePrefetcher::PagePrefetcher(void* block, size_t bytes, Writer writer) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
   if (!IsLarge(bytes) || std::thread::hardware_concurrency() < 2)
     return;
   // Large blocks start on a huge page: each step is one huge page (or 512 small ones).
   auto* const start = static_cast<char*>(block);
-  thread_ = std::thread([this, start, bytes] {
-    for (size_t end = bytes; end > 0 && !stop_.load(std::memory_order_relaxed);) {
-      const size_t from = (end - 1) / kHugePage * kHugePage;
+  const size_t steps = (bytes + kHugePage - 1) / kHugePage;
+  thread_ = std::thread([this, start, bytes, steps, writer] {
+    for (size_t i = 0; i < steps && !stop_.load(std::memory_order_relaxed); ++i) {
+      const size_t step = writer == Writer::FromStart ? steps - 1 - i : i;
+      const size_t from = step * kHugePage;
       // Pages already present are left as they are; a failure only ends the help.
-      if (::madvise(start + from, end - from, MADV_POPULATE_WRITE) != 0)
+      if (::madvise(start + from, std::min(kHugePage, bytes - from), MADV_POPULATE_WRITE) != 0)
         return;
-      end = from;
     }
   });
 #else
   static_cast<void>(block);
   static_cast<void>(bytes);
+  static_cast<void>(writer);
 #endif
 }
 

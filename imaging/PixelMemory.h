@@ -35,15 +35,16 @@ class ByteBuffer {
   size_t size_;
 };
 
-// Brings in the pages of a fresh block of pixel memory on another thread, from its end towards
-// its start, while the caller writes it from the start. Where a first touch is costly (the
-// system clears the page, and a virtual machine's host may first have to provide it), the two
-// halves of that work then run on two processors instead of one after the other. The content
-// is never touched, only the pages made present. Nothing happens for small blocks, on a single
-// processor, or where the system offers no such call. Stops and joins when destroyed.
+// Brings in the pages of a fresh block of pixel memory on another thread, from the end the
+// caller does not start writing at, while the caller writes it. Where a first touch is costly
+// (the system clears the page, and a virtual machine's host may first have to provide it), the
+// two halves of that work then run on two processors instead of one after the other. The
+// content is never touched, only the pages made present. Nothing happens for small blocks, on
+// a single processor, or where the system offers no such call. Stops and joins when destroyed.
 class PagePrefetcher {
  public:
-  PagePrefetcher(void* block, size_t bytes);
+  enum class Writer { FromStart, FromEnd };
+  PagePrefetcher(void* block, size_t bytes, Writer writer = Writer::FromStart);
   ~PagePrefetcher();
   PagePrefetcher(const PagePrefetcher&) = delete;
   PagePrefetcher& operator=(const PagePrefetcher&) = delete;

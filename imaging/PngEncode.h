@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "imaging/ABitmap.h"
@@ -33,5 +34,25 @@ ByteBuffer FilterPngRows(const TABitmap& bitmap, PngRowFilter filter);
 // of the scanlines.
 std::string AssemblePng(int32_t width, int32_t height, std::span<const uint8_t> zlibStream);
 
-// WritePng with another filter and level. Throws ImageError for an image without pixels.
+// A PNG file made, as pieces to be written one after another: the compressed image data stays
+// where the compressor put it, framed by the signature, the chunk headers and their CRCs, so
+// that a large image's data is not copied into a file image first.
+class EncodedPng {
+ public:
+  EncodedPng(int32_t width, int32_t height, ByteBuffer zlibStream, size_t streamSize);
+  // Valid while this lives.
+  std::vector<std::string_view> Pieces() const;
+
+ private:
+  ByteBuffer stream_;
+  size_t streamSize_;
+  std::string frame_;
+};
+
+// WritePng's file, in pieces.
+EncodedPng EncodePng(const TABitmap& bitmap);
+
+// WritePng and EncodePng with another filter and level. Throw ImageError for an image without
+// pixels.
 std::string WritePngWith(const TABitmap& bitmap, PngRowFilter filter, int compressionLevel);
+EncodedPng EncodePngWith(const TABitmap& bitmap, PngRowFilter filter, int compressionLevel);

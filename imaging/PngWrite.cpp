@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "imaging/Errors.h"
 #include "imaging/PngEncode.h"
@@ -108,6 +110,7 @@ ByteBuffer FilterPngRows(const TABitmap& bitmap, PngRowFilter filter) {
   const size_t rowBytes = width * kBytesPerPixel;
   const size_t height = static_cast<size_t>(bitmap.Height());
   ByteBuffer scanlines(height * (rowBytes + 1));
+  const PagePrefetcher prefetcher(scanlines.data(), scanlines.size());
 
   std::vector<uint8_t> above(rowBytes, 0);
   std::vector<uint8_t> row(rowBytes);
@@ -143,12 +146,19 @@ ByteBuffer FilterPngRows(const TABitmap& bitmap, PngRowFilter filter) {
   return scanlines;
 }
 
-std::string AssemblePng(int32_t width, int32_t height, std::span<const uint8_t> zlibStream) {
-  std::string png;
-  png.reserve(kPngSignature.size() + 25 + zlibStream.size() +
-              12 * (zlibStream.size() / kIdatChunkBytes + 1) + 12);
-  png.append(kPngSignature);
+namespace {
 
+// The frame of a PNG file around its zlib stream: the signature and IHDR, then for each IDAT
+// chunk its length and type, then the CRC of each, then IEND. FramePieces puts it together.
+constexpr size_t kFrameHeadBytes = 8 + 25;
+
+size_t IdatCount(size_t streamSize) {
+  return streamSize == 0 ? 1 : (streamSize + kIdatChunkBytes - 1) / kIdatChunkBytes;
+}
+
+std::string PngFrame(int32_t width, int32_t height, std::span<const uint8_t> zlibStream) {
+  std::string frame;
+  frame.append(kPngSignature);
   uint8_t header[13];
   const auto put32 = [](uint8_t* at, uint32_t value) {
     at[0] = static_cast<uint8_t>(value >> 24);
@@ -163,17 +173,60 @@ std::string AssemblePng(int32_t width, int32_t height, std::span<const uint8_t> 
   header[10] = 0;  // deflate
   header[11] = 0;  // adaptive filtering with the five basic filter types
   header[12] = 0;  // not interlaced
-  PutChunk(png, "IHDR", header, sizeof header);
+  PutChunk(frame, "IHDR", header, sizeof header);
 
-  size_t offset = 0;
-  do {
+  const size_t chunks = IdatCount(zlibStream.size());
+  std::string crcs;
+  for (size_t k = 0; k < chunks; ++k) {
+    const size_t offset = k * kIdatChunkBytes;
     const size_t size = std::min(kIdatChunkBytes, zlibStream.size() - offset);
-    PutChunk(png, "IDAT", zlibStream.data() + offset, size);
-    offset += size;
-  } while (offset < zlibStream.size());
+    PutBigEndian32(frame, static_cast<uint32_t>(size));
+    frame.append("IDAT", 4);
+    uint32_t crc = libdeflate_crc32(0, "IDAT", 4);
+    if (size > 0)  // a null buffer would ask for the initial value instead
+      crc = libdeflate_crc32(crc, zlibStream.data() + offset, size);
+    PutBigEndian32(crcs, crc);
+  }
+  frame += crcs;
+  PutChunk(frame, "IEND", nullptr, 0);
+  return frame;
+}
 
-  PutChunk(png, "IEND", nullptr, 0);
+std::vector<std::string_view> FramePieces(std::string_view frame,
+                                          std::span<const uint8_t> zlibStream) {
+  const size_t chunks = IdatCount(zlibStream.size());
+  const std::string_view stream(reinterpret_cast<const char*>(zlibStream.data()),
+                                zlibStream.size());
+  std::vector<std::string_view> pieces;
+  pieces.reserve(3 * chunks + 2);
+  pieces.push_back(frame.substr(0, kFrameHeadBytes));
+  for (size_t k = 0; k < chunks; ++k) {
+    pieces.push_back(frame.substr(kFrameHeadBytes + 8 * k, 8));
+    pieces.push_back(stream.substr(k * kIdatChunkBytes, kIdatChunkBytes));
+    pieces.push_back(frame.substr(kFrameHeadBytes + 8 * chunks + 4 * k, 4));
+  }
+  pieces.push_back(frame.substr(kFrameHeadBytes + 12 * chunks));
+  return pieces;
+}
+
+}  // namespace
+
+std::string AssemblePng(int32_t width, int32_t height, std::span<const uint8_t> zlibStream) {
+  const std::string frame = PngFrame(width, height, zlibStream);
+  std::string png;
+  png.reserve(frame.size() + zlibStream.size());
+  for (const std::string_view piece : FramePieces(frame, zlibStream))
+    png += piece;
   return png;
+}
+
+EncodedPng::EncodedPng(int32_t width, int32_t height, ByteBuffer zlibStream, size_t streamSize)
+    : stream_(std::move(zlibStream)),
+      streamSize_(streamSize),
+      frame_(PngFrame(width, height, {stream_.data(), streamSize_})) {}
+
+std::vector<std::string_view> EncodedPng::Pieces() const {
+  return FramePieces(frame_, {stream_.data(), streamSize_});
 }
 
 namespace {
@@ -195,7 +248,7 @@ libdeflate_compressor* CompressorFor(int level) {
 
 }  // namespace
 
-std::string WritePngWith(const TABitmap& bitmap, PngRowFilter filter, int compressionLevel) {
+EncodedPng EncodePngWith(const TABitmap& bitmap, PngRowFilter filter, int compressionLevel) {
   if (compressionLevel < 0 || compressionLevel > 12)
     throw std::invalid_argument("deflate level " + std::to_string(compressionLevel));
   const ByteBuffer scanlines = FilterPngRows(bitmap, filter);
@@ -207,7 +260,19 @@ std::string WritePngWith(const TABitmap& bitmap, PngRowFilter filter, int compre
                                                zlibStream.data(), zlibStream.size());
   if (size == 0)  // cannot happen with the bound above
     throw ImageError("PNG image data could not be compressed");
-  return AssemblePng(bitmap.Width(), bitmap.Height(), {zlibStream.data(), size});
+  return EncodedPng(bitmap.Width(), bitmap.Height(), std::move(zlibStream), size);
+}
+
+std::string WritePngWith(const TABitmap& bitmap, PngRowFilter filter, int compressionLevel) {
+  const EncodedPng encoded = EncodePngWith(bitmap, filter, compressionLevel);
+  std::string png;
+  for (const std::string_view piece : encoded.Pieces())
+    png += piece;
+  return png;
+}
+
+EncodedPng EncodePng(const TABitmap& bitmap) {
+  return EncodePngWith(bitmap, kPngWriteFilter, kPngWriteLevel);
 }
 
 std::string WritePng(const TABitmap& bitmap) {
