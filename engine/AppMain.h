@@ -11,6 +11,10 @@
 #include "imaging/ABitmap.h"
 #include "imaging/TSPlug.h"
 
+namespace Fs {
+class FolderNames;
+}
+
 // The program-wide objects the conversions and the windows share. Start-up creates one and
 // hands it to whoever needs it; tests create their own. Used from one thread only.
 struct AppState {
@@ -76,8 +80,9 @@ bool LoadImageFile(AppState& state, const std::string& fileName, TABitmap& bitma
 
 // Writes bitmap as a BMP at pixelFormat or as an RGBA PNG (pixelFormat unused), replacing any
 // file of that name; bitmap does not change. False, writing nothing, for any other extension.
-// Throws FileCreateError when the file cannot be written.
-bool SaveImageFile(const std::string& fileName, const TABitmap& bitmap, PixelFormat pixelFormat);
+// Throws FileCreateError when the file cannot be written. names: see Fs::WriteFilePieces.
+bool SaveImageFile(const std::string& fileName, const TABitmap& bitmap, PixelFormat pixelFormat,
+                   Fs::FolderNames* names = nullptr);
 
 // Sends "Load Template Image...", reads path into state.WorkBitmap and, when it was read, calls
 // state.ShowThumbnail. A missing or unaccepted file leaves WorkBitmap and the thumbnail alone.

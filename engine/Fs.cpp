@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -102,7 +103,7 @@ std::string Join(const std::string& folder, std::string_view name) {
 
 #ifdef _WIN32
 
-std::string NativePath(std::string_view path) {
+std::string NativePath(std::string_view path, FolderNames*) {
   return std::string(path);
 }
 
@@ -133,7 +134,7 @@ std::string ExePath() {
 
 #else
 
-std::string NativePath(std::string_view path) {
+std::string NativePath(std::string_view path, FolderNames* names) {
   // The second byte of a double-byte character such as \x83\x5C stays: it is no separator.
   std::string mapped(path);
   for (size_t i = 0; i < mapped.size(); ++i) {
@@ -171,7 +172,8 @@ std::string NativePath(std::string_view path) {
     // The whole path as given is known to be missing.
     if (component == "." || component == ".." || (candidate != mapped && PathExists(candidate))) {
       resolved = std::move(candidate);
-    } else if (FindEntryIgnoringCase(resolved, component, match)) {
+    } else if (names ? names->Find(resolved, component, match)
+                     : FindEntryIgnoringCase(resolved, component, match)) {
       resolved = Join(resolved, match);
     } else {
       // Nothing below a missing component can exist: keep the rest as given.
@@ -181,6 +183,85 @@ std::string NativePath(std::string_view path) {
   if (mapped.back() == '/' && resolved.back() != '/')
     resolved += '/';
   return resolved;
+}
+
+namespace {
+
+// What tells that a folder changed: a new entry changes its modification time.
+struct FolderStamp {
+  dev_t device;
+  ino_t inode;
+  timespec modified;
+  timespec changed;
+
+  static std::optional<FolderStamp> Of(const std::string& folder) {
+    struct stat info;
+    if (::stat(folder.empty() ? "." : folder.c_str(), &info) != 0)
+      return std::nullopt;
+    return FolderStamp{info.st_dev, info.st_ino, info.st_mtim, info.st_ctim};
+  }
+  friend bool operator==(const FolderStamp& a, const FolderStamp& b) {
+    const auto same = [](const timespec& x, const timespec& y) {
+      return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
+    };
+    return a.device == b.device && a.inode == b.inode && same(a.modified, b.modified) &&
+           same(a.changed, b.changed);
+  }
+};
+
+}  // namespace
+
+struct FolderNames::Listing {
+  FolderStamp stamp;
+  std::unordered_map<std::string, std::string> byKey;  // upper-case name -> smallest entry
+
+  void Add(std::string_view name) {
+    const auto [at, isNew] = byKey.try_emplace(UpperCaseText(name), name);
+    if (!isNew && name < at->second)
+      at->second = name;
+  }
+};
+
+bool FolderNames::Find(const std::string& folder, std::string_view name, std::string& found) {
+  const std::optional<FolderStamp> stamp = FolderStamp::Of(folder);
+  if (!stamp)
+    return false;
+  const std::lock_guard lock(mutex_);
+  std::shared_ptr<Listing>& listing = listings_[folder];
+  if (!listing || !(listing->stamp == *stamp)) {
+    // Read after the stamp was taken: a change while reading shows as a new stamp next time.
+    auto fresh = std::make_shared<Listing>(Listing{*stamp, {}});
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+      return false;
+    while (const dirent* entry = ::readdir(dir))
+      fresh->Add(entry->d_name);
+    ::closedir(dir);
+    listing = std::move(fresh);
+  }
+  const auto at = listing->byKey.find(UpperCaseText(name));
+  if (at == listing->byKey.end())
+    return false;
+  found = at->second;
+  return true;
+}
+
+void FolderNames::Added(const std::string& nativePath) {
+  const size_t slash = nativePath.find_last_of('/');
+  const std::string folder =
+      slash == std::string::npos ? std::string() : nativePath.substr(0, slash);
+  const std::string name = nativePath.substr(slash == std::string::npos ? 0 : slash + 1);
+  const std::optional<FolderStamp> stamp = FolderStamp::Of(folder);
+  const std::lock_guard lock(mutex_);
+  const auto at = listings_.find(folder);
+  if (at == listings_.end() || !at->second)
+    return;
+  if (!stamp) {
+    listings_.erase(at);
+    return;
+  }
+  at->second->Add(name);
+  at->second->stamp = *stamp;
 }
 
 bool FileExists(std::string_view path) {
@@ -258,7 +339,8 @@ void WriteFile(std::string_view path, std::string_view bytes) {
 
 #ifdef _WIN32
 
-void WriteFilePieces(std::string_view path, std::span<const std::string_view> pieces) {
+void WriteFilePieces(std::string_view path, std::span<const std::string_view> pieces,
+                     FolderNames*) {
   const std::string target = NativePath(path);
   std::string temporary;
   std::ofstream out;
@@ -345,8 +427,9 @@ int WritePieces(int fd, std::span<const std::string_view> pieces, size_t budget)
 
 }  // namespace
 
-void WriteFilePieces(std::string_view path, std::span<const std::string_view> pieces) {
-  const std::string target = NativePath(path);
+void WriteFilePieces(std::string_view path, std::span<const std::string_view> pieces,
+                     FolderNames* names) {
+  const std::string target = NativePath(path, names);
   std::string temporary;
   int fd = -1;
   // O_EXCL: a name another writer has just taken is never shared.
@@ -377,6 +460,8 @@ void WriteFilePieces(std::string_view path, std::span<const std::string_view> pi
     ::unlink(temporary.c_str());
     throw FileCreateError(std::string(path), ErrorText(renameError));
   }
+  if (names)
+    names->Added(target);
 }
 
 #endif

@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "imaging/Errors.h"
@@ -24,8 +27,32 @@ constexpr char kSeparator = '\\';
 constexpr char kSeparator = '/';
 #endif
 
-// The path as the operating system should see it, existing components resolved.
-std::string NativePath(std::string_view path);
+class FolderNames;
+
+// The path as the operating system should see it, existing components resolved. With names,
+// a missing last component is looked up in its folder's names kept there.
+std::string NativePath(std::string_view path, FolderNames* names = nullptr);
+
+// The names of folders, each read once and then kept up to date with the files written
+// through it (WriteFilePieces with names), for resolving the paths of many new files in a few
+// folders: each then costs a look at the folder's times instead of reading all its names,
+// which for a folder whose n files are made one by one would read n * n / 2 names. A folder
+// whose modification or change time moved otherwise is read again (where file times are
+// coarser than the time between two changes, a name another program adds in the very instant
+// of a write here can be missed). Shared by threads.
+class FolderNames {
+ public:
+  // The entry of folder matching name without regard to ASCII letter case; of several, the
+  // smallest in byte order.
+  bool Find(const std::string& folder, std::string_view name, std::string& found);
+  // Notes a file just created at nativePath.
+  void Added(const std::string& nativePath);
+
+ private:
+  struct Listing;
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::shared_ptr<Listing>> listings_;
+};
 
 bool FileExists(std::string_view path);  // an existing file, not a folder
 bool DirectoryExists(std::string_view path);
@@ -44,8 +71,10 @@ ByteBuffer ReadFileBytes(std::string_view path, size_t maxBytes);
 // that is then renamed over the target, so the target is never left half-written. Throws
 // FileCreateError.
 void WriteFile(std::string_view path, std::string_view bytes);
-// WriteFile of the pieces one after another, as one file.
-void WriteFilePieces(std::string_view path, std::span<const std::string_view> pieces);
+// WriteFile of the pieces one after another, as one file; with names, the path is resolved
+// through them and the file noted there.
+void WriteFilePieces(std::string_view path, std::span<const std::string_view> pieces,
+                     FolderNames* names = nullptr);
 
 // The running executable's full path, and its folder with the trailing separator.
 std::string ExePath();

@@ -71,17 +71,18 @@ bool LoadImageFile(AppState& state, const std::string& fileName, TABitmap& bitma
   return true;
 }
 
-bool SaveImageFile(const std::string& fileName, const TABitmap& bitmap, PixelFormat pixelFormat) {
+bool SaveImageFile(const std::string& fileName, const TABitmap& bitmap, PixelFormat pixelFormat,
+                   Fs::FolderNames* names) {
   const std::string extension = ImageFileExtension(fileName);
   std::string bytes;
   if (extension == ".png") {
     const EncodedPng png = NamingFile(fileName, [&] { return EncodePng(bitmap); });
-    Fs::WriteFilePieces(fileName, png.Pieces());
+    Fs::WriteFilePieces(fileName, png.Pieces(), names);
   } else if (extension == ".bmp") {
     // At 32 bits the rows go to the file straight from the bitmap.
     const std::vector<std::string_view> pieces =
         NamingFile(fileName, [&] { return WriteBmpPieces(bitmap, pixelFormat, bytes); });
-    Fs::WriteFilePieces(fileName, pieces);
+    Fs::WriteFilePieces(fileName, pieces, names);
   } else {
     return false;
   }

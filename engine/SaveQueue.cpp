@@ -243,7 +243,7 @@ std::vector<SaveQueue::Written> SaveQueue::Write(const Job& job) {
   size_t written = chain.size();  // the newest content written, if any
   for (size_t k = 0; k < chain.size() && written == chain.size(); ++k) {
     try {
-      SaveImageFile(chain[k]->path, *chain[k]->bitmap, chain[k]->format);
+      SaveImageFile(chain[k]->path, *chain[k]->bitmap, chain[k]->format, &folderNames_);
       written = k;
     } catch (...) {
       outcomes[k].error = std::current_exception();

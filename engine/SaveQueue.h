@@ -36,6 +36,7 @@
 
 #include "engine/AppMain.h"
 #include "engine/AppUtils.h"
+#include "engine/Fs.h"
 #include "engine/Report.h"
 #include "imaging/ABitmap.h"
 
@@ -144,7 +145,7 @@ class SaveQueue {
   };
   // Writes the job's file, and on failure the earlier contents it continues, newest first; the
   // outcome of each, newest first.
-  static std::vector<Written> Write(const Job& job);
+  std::vector<Written> Write(const Job& job);
   void Work();
 
   Report& report_;
@@ -161,6 +162,8 @@ class SaveQueue {
   std::condition_variable jobDone_;
   bool stopping_ = false;                  // guarded by mutex_
   std::deque<std::shared_ptr<Job>> todo_;  // guarded by mutex_
+  // The skin's folders, read once for all the new files the workers make in them.
+  Fs::FolderNames folderNames_;
   // Last: the threads are stopped and joined before anything else goes away.
   std::vector<std::jthread> workers_;
 };

@@ -54,6 +54,33 @@ TEST(FsTest, AnExactMatchWinsAndSeveralCaseVariantsResolveTheSameWayEveryTime) {
   EXPECT_EQ(Fs::NativePath(root + "/c.TXT"), root + "/C.txt");
 }
 
+// Through folder names kept for many writes, a path resolves as it does by reading the folder
+// each time: to the files written through them, and to the ones that appeared otherwise since.
+TEST(FsTest, KeptFolderNamesResolveLikeAFreshLookAtTheFolder) {
+  TempDir dir;
+  dir.Write("Foo.bmp", "old");
+  dir.Write("AB.png", "upper");
+  dir.Write("ab.png", "lower");
+  const std::string root = dir.Path().string();
+  Fs::FolderNames names;
+  std::string found;
+  ASSERT_TRUE(names.Find(root, "FOO.BMP", found));
+  EXPECT_EQ(found, "Foo.bmp");
+  EXPECT_EQ(Fs::NativePath(root + "\\aB.PNG", &names), root + "/AB.png");
+  EXPECT_FALSE(names.Find(root, "new.bmp", found));
+
+  const std::string_view bytes = "new";
+  Fs::WriteFilePieces(root + "\\new.bmp", {&bytes, 1}, &names);
+  EXPECT_EQ(Fs::NativePath(root + "\\NEW.BMP", &names), root + "/new.bmp");
+  dir.Write("Other.txt", "written by someone else");
+  EXPECT_EQ(Fs::NativePath(root + "\\other.TXT", &names), root + "/Other.txt");
+
+  // A new file under another letter case replaces the one there.
+  Fs::WriteFilePieces(root + "\\foo.BMP", {&bytes, 1}, &names);
+  EXPECT_EQ(dir.Read("Foo.bmp"), "new");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 5);
+}
+
 #else
 
 TEST(FsTest, WindowsPathsPassThroughAsTheyAre) {
