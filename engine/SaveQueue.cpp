@@ -85,10 +85,8 @@ void SaveQueue::Save(std::string key, std::string path, std::shared_ptr<const TA
         return;
     }
   }
-  if (!earlier) {
-    Unpark();
-    WaitFor(key);
-  }
+  if (!earlier)
+    WaitFor(key);  // which starts a parked save of another entry too
   auto job = std::make_shared<Job>();
   job->key = std::move(key);
   job->path = std::move(path);
