@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-#include "imaging/PngEncode.h"
+#include "imaging/PixelMemory.h"
 #include "imaging/PngPixels.h"
 #include "imaging/PngRowDecode.h"
 
