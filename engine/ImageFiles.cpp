@@ -4,11 +4,9 @@
 #include "engine/AppMain.h"
 #include "engine/AppUtils.h"
 #include "engine/Fs.h"
+#include "engine/ImageCodecs.h"
 #include "engine/TextCase.h"
-#include "imaging/BmpFile.h"
 #include "imaging/Errors.h"
-#include "imaging/PngEncode.h"
-#include "imaging/PngFile.h"
 
 namespace {
 
@@ -54,13 +52,10 @@ bool LoadImageFile(AppState& state, const std::string& fileName, TABitmap& bitma
     DebugMessage("Not found " + fileName);
     return false;
   }
-  const std::string extension = ImageFileExtension(fileName);
   TABitmap image;
-  if (extension == ".png" || extension == ".bmp") {
+  if (const ImageCodec* codec = FindImageCodec(fileName)) {
     const ByteBuffer file = Fs::ReadFileBytes(fileName, kMaxImageFileBytes);
-    const std::string_view bytes = file.view();
-    image =
-        NamingFile(fileName, [&] { return extension == ".png" ? ReadPng(bytes) : ReadBmp(bytes); });
+    image = NamingFile(fileName, [&] { return codec->Read(file.view()); });
   } else if (!state.SusiePlugIn1.LoadPicture(Fs::NativePath(fileName), image)) {
     return false;  // no plug-in accepts the file
   }
@@ -73,19 +68,10 @@ bool LoadImageFile(AppState& state, const std::string& fileName, TABitmap& bitma
 
 bool SaveImageFile(const std::string& fileName, const TABitmap& bitmap, PixelFormat pixelFormat,
                    Fs::FolderNames* names) {
-  const std::string extension = ImageFileExtension(fileName);
-  std::string bytes;
-  if (extension == ".png") {
-    const EncodedPng png = NamingFile(fileName, [&] { return EncodePng(bitmap); });
-    Fs::WriteFilePieces(fileName, png.Pieces(), names);
-  } else if (extension == ".bmp") {
-    // At 32 bits the rows go to the file straight from the bitmap.
-    const std::vector<std::string_view> pieces =
-        NamingFile(fileName, [&] { return WriteBmpPieces(bitmap, pixelFormat, bytes); });
-    Fs::WriteFilePieces(fileName, pieces, names);
-  } else {
+  const ImageCodec* codec = FindImageCodec(fileName);
+  if (!codec)
     return false;
-  }
+  NamingFile(fileName, [&] { codec->Save(fileName, bitmap, pixelFormat, names); });
   return true;
 }
 

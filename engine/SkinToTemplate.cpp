@@ -7,6 +7,7 @@
 #include "engine/AppUtils.h"
 #include "engine/ConversionSteps.h"
 #include "engine/Fs.h"
+#include "engine/ImageCodecs.h"
 #include "engine/PathText.h"
 #include "engine/Report.h"
 #include "engine/TextCase.h"
@@ -14,10 +15,9 @@
 
 namespace {
 
-bool HasPngExtension(const std::string& path) {
-  const std::string name = FileNamePart(path);
-  const size_t dot = name.find_last_of('.');
-  return dot != std::string::npos && SameText(std::string_view(name).substr(dot), ".png");
+bool IsPngFile(const std::string& path) {
+  const ImageCodec* codec = FindImageCodec(path);
+  return codec && codec->Kind == ImageCodec::Kind::Png;
 }
 
 // Copies the template about to be replaced to AppFolder + "__backup.bmp". Without that copy
@@ -82,7 +82,7 @@ void SkinToTemplate(AppState& state, Report& report, const std::string& template
                      error.what());
   }
   templateBitmap.BlendRectQuad(0, 0, maxRight, maxBottom, clBlack,
-                               HasPngExtension(templateFile) ? 0 : 255);
+                               IsPngFile(templateFile) ? 0 : 255);
 
   if (Fs::FileExists(templateFile)) {
     LoadImageFile(state, templateFile, templateBitmap, fmt);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ImageCodecs.h"
 #include "engine/TextCase.h"
 #include "imaging/ABitmap.h"
 #include "imaging/BmpFile.h"
@@ -58,19 +59,13 @@ inline TABitmap Crop(const TABitmap& bitmap, const TRect& rect) {
   return block;
 }
 
-inline bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && SameText(text.substr(text.size() - suffix.size()), suffix);
-}
-
 // Writes a PNG or a 32-bit BMP, by the name's extension, with the test folder's helper.
 inline void WriteImage(const TempDir& dir, std::string_view relative, const TABitmap& bitmap) {
-  dir.Write(relative,
-            EndsWithIgnoringCase(relative, ".png") ? WritePng(bitmap) : WriteBmp(bitmap, pf32bit));
+  dir.Write(relative, FindImageCodec(relative)->Write(bitmap, pf32bit));
 }
 
 inline TABitmap ReadImage(const TempDir& dir, std::string_view relative) {
-  const std::string bytes = dir.Read(relative);
-  return EndsWithIgnoringCase(relative, ".png") ? ReadPng(bytes) : ReadBmp(bytes);
+  return FindImageCodec(relative)->Read(dir.Read(relative));
 }
 
 // The bits per pixel of a BMP file, from its info header.

@@ -16,8 +16,7 @@ using namespace conversion_fixtures;
 const std::string kSamples = QUORVANE_SAMPLES_DIR;
 
 TABitmap ReadImageFile(const std::string& path) {
-  const std::string bytes = Fs::ReadFile(path);
-  return EndsWithIgnoringCase(path, ".png") ? ReadPng(bytes) : ReadBmp(bytes);
+  return FindImageCodec(path)->Read(Fs::ReadFile(path));
 }
 
 // temp>>skin of the shipped sample, then skin>>temp of the skin it made: every rectangle of

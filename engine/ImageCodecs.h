@@ -1,0 +1,34 @@
+#pragma once
+
+// The image files the program reads and writes itself, one entry a kind, picked by the file
+// name's extension. Every other extension is read through the decoder plug-ins and never
+// written.
+
+#include <string>
+#include <string_view>
+
+#include "engine/Fs.h"
+#include "imaging/ABitmap.h"
+
+struct ImageCodec {
+  enum class Kind { Bmp, Png };
+
+  Kind Kind;
+  std::string_view Extension;  // lower case, with its dot
+  // Decodes a whole file; ImageError for data it cannot read.
+  TABitmap (*Read)(std::string_view fileBytes);
+  // The whole file in memory. BMP files take pixelFormat as their depth; PNG files are always
+  // RGBA and ignore it.
+  std::string (*Write)(const TABitmap& bitmap, PixelFormat pixelFormat);
+  // Writes the file straight to disk, as pieces where the encoder leaves them. names: see
+  // Fs::WriteFilePieces.
+  void (*Save)(const std::string& fileName, const TABitmap& bitmap, PixelFormat pixelFormat,
+               Fs::FolderNames* names);
+  // Whether reading back a file written at pixelFormat gives exactly the bitmap it was written
+  // from: PNG always (alpha is the complement of the transparency byte), BMP where it keeps 32
+  // bits a pixel (the fourth byte is kept as it stands); the other depths lose colours.
+  bool (*WritesLosslessly)(PixelFormat pixelFormat);
+};
+
+// The codec of the file name's extension (ImageFileExtension), or null for any other.
+const ImageCodec* FindImageCodec(std::string_view fileName);
