@@ -1,26 +1,21 @@
 #pragma once
 
-// Saves finished image files on a few worker threads while the caller goes on cutting the next
-// entries, yet lets the report see the run exactly as a run that saves each file in turn:
-// report calls and debug texts made while a save is pending are held back and handed on, on
-// the caller's thread and in the order made, once every save before them has finished. A
-// save's outcome reaches the caller twice: settled, for the caller's own record of its files,
-// as soon as the caller waits for that file or the save is handed on; and handed on, for what
-// the report shows, in its turn.
+// Saves finished image files on a few worker threads while the caller goes on building the
+// next ones, yet lets the report see the run exactly as a run that saves each file in turn:
+// calls handed to the queue while a save is pending wait, and run on the caller's thread in
+// the order given, once every save before them has finished.
 //
-//   SaveQueue saves(report, SaveQueue::DefaultWorkers());
-//   saves.SetMessage(target);                     // as report.SetMessage, in turn
-//   saves.WaitFor(key);                           // before looking at or reading back a file
-//   saves.Save(key, path, bitmap, format, settled, handedOn);
-//   saves.Finish();                               // every save done and every call handed on
-//   report.FinishJob(n);
+//   SaveQueue saves(SaveQueue::DefaultWorkers());
+//   saves.HandOn([&] { report.SetMessage(target); });        // now, or in turn
+//   const auto save = saves.Save(key, path, {image}, format,   // the report calls that
+//                                [&](const SaveQueue::Result& result) { ... });  // follow it
+//   saves.Wait(*save);                                         // before reading the file back
+//   saves.Finish();                                            // everything saved and handed on
 //
-// A file built from several entries in a row is written once, not once an entry: a save made
-// with mayBeContinued waits (is parked) until the next entry, which, continuing it inside a
-// Continuation, saves the later content in its place. Only when writing the later content fails
-// is the earlier one written, so every outcome and the file on disk are those of writing each
-// in turn; the report calls of the continuing entry are handed on only if the earlier save
-// succeeded, as a run writing in turn would have made them.
+// A save may carry several contents of one file, oldest first: what the file held after each
+// step of building it. Only the newest is written, unless writing it fails; then the one before
+// it is tried, and so on, so that the file and the result are those of writing each content in
+// turn and stopping at the first failure, with one write where nothing fails.
 
 #include <condition_variable>
 #include <cstddef>
@@ -30,25 +25,23 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
-#include "engine/AppMain.h"
-#include "engine/AppUtils.h"
 #include "engine/Fs.h"
-#include "engine/Report.h"
 #include "imaging/ABitmap.h"
 
 class SaveQueue {
  public:
-  // A save's outcome, given on the caller's thread; error is empty when the save succeeded.
-  using Outcome = std::function<void(std::exception_ptr error)>;
+  struct Result {
+    size_t Written = 0;        // how many of the contents, oldest first, count as written
+    std::exception_ptr Error;  // why the next one was not, when not all were
+  };
+  struct PendingSave;
 
-  // workers: the number of threads that save, at least 1. While the queue lives, the debug
-  // channel's texts pass through it.
-  SaveQueue(Report& report, size_t workers);
-  // Saves not yet started (parked ones too) are dropped; the ones running are waited for.
+  // workers: the number of threads that save, at least 1.
+  explicit SaveQueue(size_t workers);
+  // Saves not yet started are dropped; the ones running are waited for.
   ~SaveQueue();
   SaveQueue(const SaveQueue&) = delete;
   SaveQueue& operator=(const SaveQueue&) = delete;
@@ -56,112 +49,48 @@ class SaveQueue {
   // The processor count, at least 1, at most 4: the caller's thread mostly waits for them.
   static size_t DefaultWorkers();
 
-  void SetMessage(const std::string& text);
-  void SetProgress(int position);
-  void AddFailure(const std::string& name, std::string_view key);
-  // The bitmap must not change any more: it is shown when the call is handed on.
-  void ShowPreview(std::shared_ptr<const TABitmap> bitmap);
-
-  // Saves bitmap (which must not change any more) into path with SaveImageFile. Saves of the
-  // same key never overlap, and key must be the same for every path that may name the same
-  // file. Blocks while too many saves are pending. settled runs once the save has finished,
-  // at the latest just before handedOn, which runs when everything before it was handed on.
-  // A save that may be continued by the next entry is parked (see above); anything else that
-  // needs it starts it. Inside a Continuation whose earlier save failed, nothing is saved and
-  // neither outcome runs: a run writing in turn would not have got here.
-  void Save(std::string key, std::string path, std::shared_ptr<const TABitmap> bitmap,
-            PixelFormat format, Outcome settled, Outcome handedOn, bool mayBeContinued = false);
-  // Whether the last save is parked, its key being key.
-  bool IsParked(const std::string& key) const;
-  // Returns once no save of key is pending, their outcomes settled. The saves before them go
-  // on meanwhile: one waited for is started next.
-  void WaitFor(const std::string& key);
-  // Returns once every save has finished and every call has been handed on.
-  void Finish();
+  // Runs calls now if nothing is waiting to be handed on, else once everything before is.
+  void HandOn(std::function<void()> calls);
+  // Saves contents (which must not change any more) into path with SaveImageFile, and hands
+  // on handOn with the result in turn. Saves of one key never overlap; key must be the same
+  // for every path that may name the same file. Blocks while too many saves are pending.
+  std::shared_ptr<const PendingSave> Save(std::string key, std::string path,
+                                          std::vector<std::shared_ptr<const TABitmap>> contents,
+                                          PixelFormat format,
+                                          std::function<void(const Result&)> handOn);
+  // The save's result, once it has finished; one not started yet is started next, while the
+  // saves before it go on.
+  const Result& Wait(const PendingSave& save);
   // Hands on what can be without waiting.
   void HandOnReady();
-
-  // The part of an entry that continues the file of the parked save, in place of waiting for
-  // that save: from here to its end, the entry's calls and its save count only if the parked
-  // save succeeds; if it fails, the report gets ifFailed's calls instead.
-  class Continuation {
-   public:
-    Continuation(SaveQueue& queue, std::function<void()> ifFailed);
-    ~Continuation();
-    Continuation(const Continuation&) = delete;
-    Continuation& operator=(const Continuation&) = delete;
-
-   private:
-    SaveQueue& queue_;
-  };
+  // Returns once every save has finished and everything has been handed on.
+  void Finish();
 
  private:
-  struct Job {
-    std::string key;
-    std::string path;
-    std::shared_ptr<const TABitmap> bitmap;
-    PixelFormat format = 0;
-    Outcome settled;
-    Outcome handedOn;
-    // The parked save of the same file that this one continues: written only when writing
-    // this one fails.
-    std::shared_ptr<Job> earlier;
-    bool isSettled = false;  // the caller's thread only
-    // Guarded by mutex_.
-    bool done = false;
-    bool reached = true;  // false: a run writing in turn would not have made this save
-    std::exception_ptr error;
-  };
-  // The calls of a continuing entry, handed on if condition succeeded.
-  struct Group {
-    std::shared_ptr<Job> condition;
-    std::function<void()> ifFailed;
-    bool dropped = false;  // condition failed: the group's calls are left out
-  };
-  // A held-back report call or debug text, a save whose outcome is handed on in its turn, or
-  // where a group begins or ends.
+  // A call, or a save whose result is handed on in its turn.
   struct Held {
-    std::function<void()> call = nullptr;
-    std::shared_ptr<Job> job = nullptr;
-    std::shared_ptr<Group> begins = nullptr;
-    std::shared_ptr<Group> ends = nullptr;
+    std::function<void()> call;
+    std::shared_ptr<PendingSave> save;
   };
 
-  void Hold(std::function<void()> call);
-  void SendDebug(std::string_view text);
-  // Hands on held items from the front until one is a save still running, or, with wait,
-  // until count items were handed on.
-  void HandOn(size_t count, bool wait);
+  // Hands on held items from the front: all of them, waiting for their saves, or with wait
+  // false until one is a save still running.
+  void HandOnHeld(bool wait);
+  void HandOnFront();
   size_t PendingSaves() const;
-  // Waits for the job to finish, started next if it has not yet, and settles it.
-  void Settle(const std::shared_ptr<Job>& job);
-  // Starts the parked save, if any.
-  void Unpark();
-  void Dispatch(std::shared_ptr<Job> job);
-  bool Succeeded(const Job& job);
-  struct Written {
-    std::exception_ptr error;
-    bool reached = true;
-  };
-  // Writes the job's file, and on failure the earlier contents it continues, newest first; the
-  // outcome of each, newest first.
-  std::vector<Written> Write(const Job& job);
+  bool IsDone(const PendingSave& save);
+  Result Write(const PendingSave& save);
   void Work();
 
-  Report& report_;
-  DebugCallback debugTarget_;  // the debug channel's target before the queue took it over
-  size_t capacity_;            // the most saves pending at once
-  bool handingOn_ = false;
-  // The caller's thread only:
+  size_t capacity_;  // the most saves pending at once
+  // The caller's thread only.
   std::deque<Held> held_;
-  std::shared_ptr<Job> parked_;
-  std::shared_ptr<Group> openGroup_;  // the group of the Continuation alive
 
   std::mutex mutex_;
   std::condition_variable workReady_;
-  std::condition_variable jobDone_;
-  bool stopping_ = false;                  // guarded by mutex_
-  std::deque<std::shared_ptr<Job>> todo_;  // guarded by mutex_
+  std::condition_variable saveDone_;
+  bool stopping_ = false;                          // guarded by mutex_
+  std::deque<std::shared_ptr<PendingSave>> todo_;  // guarded by mutex_
   // The skin's folders, read once for all the new files the workers make in them.
   Fs::FolderNames folderNames_;
   // Last: the threads are stopped and joined before anything else goes away.
