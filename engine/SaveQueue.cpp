@@ -112,10 +112,15 @@ void SaveQueue::HandOnHeld(bool wait) {
 void SaveQueue::HandOnFront() {
   Held item = std::move(held_.front());
   held_.pop_front();
-  if (item.save)
-    item.save->handOn(Wait(*item.save));
-  else
+  if (!item.save) {
     item.call();
+    return;
+  }
+  // Only the result is kept for whoever waits for the save later: the images go now.
+  const Result& result = Wait(*item.save);
+  const auto handOn = std::move(item.save->handOn);
+  item.save->contents.clear();
+  handOn(result);
 }
 
 SaveQueue::Result SaveQueue::Write(const PendingSave& save) {
