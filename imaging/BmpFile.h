@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "imaging/ABitmap.h"
+#include "imaging/ColorQuantizer.h"
 
 // Our BMP codec: whole files and bare DIBs (header + colour table + pixel rows) to and from the
 // 32-bit working bitmap. Readers throw ImageError naming the problem.
@@ -27,13 +28,15 @@ TABitmap ReadDib(std::string_view headerBlock, std::string_view pixelBlock);
 // A whole .bmp file at the given pixel format (1-7; 0 and 8 write 32 bits); the bitmap is not
 // changed. The file has a 40-byte header and bottom-up rows padded to 4 bytes. 16-bit formats
 // round each channel to the nearest step. At 1, 4 and 8 bits the colour table holds the
-// image's colours, exact when they fit and reduced otherwise (see ColorQuantizer.h), sorted
-// ascending and padded with black; a file read back and written again comes out the same.
-std::string WriteBmp(const TABitmap& bitmap, PixelFormat pixelFormat);
+// image's colours, exact when they fit and reduced otherwise (see ColorQuantizer.h: keptColor
+// stays exact), sorted ascending and padded with black; a file read back and written again
+// comes out the same.
+std::string WriteBmp(const TABitmap& bitmap, PixelFormat pixelFormat,
+                     uint32_t keptColor = kMagenta);
 
 // The same file as WriteBmp, as pieces to be written one after another: at 32 bits the header
 // (kept in storage) and then the bitmap's own rows, bottom row first, so that a large image is
 // not copied into a file image first; at other depths the whole file, kept in storage. The
 // pieces stay valid while storage and bitmap live unchanged.
 std::vector<std::string_view> WriteBmpPieces(const TABitmap& bitmap, PixelFormat pixelFormat,
-                                             std::string& storage);
+                                             std::string& storage, uint32_t keptColor = kMagenta);

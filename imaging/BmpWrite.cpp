@@ -137,7 +137,7 @@ std::string BmpHeaders(const TABitmap& bitmap, const Layout& layout, uint64_t& s
 
 }  // namespace
 
-std::string WriteBmp(const TABitmap& bitmap, PixelFormat pixelFormat) {
+std::string WriteBmp(const TABitmap& bitmap, PixelFormat pixelFormat, uint32_t keptColor) {
   const Layout layout = LayoutOf(pixelFormat);
   const int32_t width = bitmap.Width();
   const int32_t height = bitmap.HasPixels() ? bitmap.Height() : 0;
@@ -159,7 +159,7 @@ std::string WriteBmp(const TABitmap& bitmap, PixelFormat pixelFormat) {
   }
   uint8_t* pixels = p + pixelOffset;
   if (layout.paletteColors > 0) {
-    const IndexedImage indexed = ReduceColors(bitmap, layout.paletteColors);
+    const IndexedImage indexed = ReduceColors(bitmap, layout.paletteColors, keptColor);
     uint8_t* table = info + kInfoHeaderSize;
     for (size_t i = 0; i < indexed.palette.size(); ++i) {
       const uint32_t color = indexed.palette[i];
@@ -179,10 +179,10 @@ std::string WriteBmp(const TABitmap& bitmap, PixelFormat pixelFormat) {
 }
 
 std::vector<std::string_view> WriteBmpPieces(const TABitmap& bitmap, PixelFormat pixelFormat,
-                                             std::string& storage) {
+                                             std::string& storage, uint32_t keptColor) {
   const Layout layout = LayoutOf(pixelFormat);
   if (layout.bitCount != 32 || layout.paletteColors != 0 || !bitmap.HasPixels()) {
-    storage = WriteBmp(bitmap, pixelFormat);
+    storage = WriteBmp(bitmap, pixelFormat, keptColor);
     return {storage};
   }
   // The header of the same file: WriteBmp of the bitmap's size with no rows written.

@@ -29,6 +29,11 @@ uint32_t MakeKey(int r, int g, int b) {
          static_cast<uint32_t>(b);
 }
 
+// One step of red away: down, or up from 0.
+uint32_t OneStepOff(uint32_t color) {
+  return Red(color) > 0 ? color - 0x10000 : color + 0x10000;
+}
+
 int64_t Distance(uint32_t a, uint32_t b) {
   const int64_t dr = Red(a) - Red(b), dg = Green(a) - Green(b), db = Blue(a) - Blue(b);
   return kWeightR * dr * dr + kWeightG * dg * dg + kWeightB * db * db;
@@ -257,18 +262,19 @@ struct Sums {
     b += Blue(key) * count;
     n += count;
   }
-  // The rounded mean, never exact magenta: that colour is reserved for the pixels that have it.
-  uint32_t Mean() const {
+  // The rounded mean, never exactly the kept colour: that one is reserved for the pixels that
+  // have it.
+  uint32_t Mean(uint32_t keptColor) const {
     const int red = static_cast<int>((r + n / 2) / n);
     const uint32_t mean =
         MakeKey(red, static_cast<int>((g + n / 2) / n), static_cast<int>((b + n / 2) / n));
-    return mean == kMagenta ? MakeKey(254, 0, 255) : mean;
+    return mean == keptColor ? OneStepOff(mean) : mean;
   }
 };
 
 // Splits the colours into at most `boxes` boxes, always the box with the largest squared error
 // at the weighted median of its widest channel; gives the boxes' mean colours.
-std::vector<uint32_t> MedianCut(std::vector<ColorCount> colors, int boxes) {
+std::vector<uint32_t> MedianCut(std::vector<ColorCount> colors, int boxes, uint32_t keptColor) {
   struct Box {
     size_t begin, end;
     double error;
@@ -345,7 +351,7 @@ std::vector<uint32_t> MedianCut(std::vector<ColorCount> colors, int boxes) {
     Sums sums;
     for (size_t i = box.begin; i < box.end; ++i)
       sums.Add(colors[i].key, colors[i].count);
-    means.push_back(sums.Mean());
+    means.push_back(sums.Mean(keptColor));
   }
   return means;
 }
@@ -353,7 +359,7 @@ std::vector<uint32_t> MedianCut(std::vector<ColorCount> colors, int boxes) {
 // Moves each table colour to the mean of the colours nearest to it. nearestOf holds each
 // colour's nearest table index of the last pass (-1 before the first) and is brought up to date.
 void RefineMeans(const std::vector<ColorCount>& colors, std::vector<uint32_t>& table,
-                 std::vector<int>& nearestOf) {
+                 std::vector<int>& nearestOf, uint32_t keptColor) {
   const NearestColor nearest(table);
   std::vector<Sums> sums(table.size());
   for (size_t i = 0; i < colors.size(); ++i) {
@@ -362,32 +368,32 @@ void RefineMeans(const std::vector<ColorCount>& colors, std::vector<uint32_t>& t
   }
   for (size_t i = 0; i < table.size(); ++i)
     if (sums[i].n > 0)
-      table[i] = sums[i].Mean();
+      table[i] = sums[i].Mean(keptColor);
 }
 
-IndexedImage Quantize(const TABitmap& bitmap, int maxColors) {
+IndexedImage Quantize(const TABitmap& bitmap, int maxColors, uint32_t keptColor) {
   const std::vector<ColorCount> all = Histogram(bitmap);
   std::vector<ColorCount> colors;
-  bool hasMagenta = false;
+  bool hasKept = false;
   for (const ColorCount& c : all) {
-    if (c.key == kMagenta)
-      hasMagenta = true;
+    if (c.key == keptColor)
+      hasKept = true;
     else
       colors.push_back(c);
   }
 
-  std::vector<uint32_t> table = MedianCut(colors, maxColors - (hasMagenta ? 1 : 0));
+  std::vector<uint32_t> table = MedianCut(colors, maxColors - (hasKept ? 1 : 0), keptColor);
   std::vector<int> nearestOf(colors.size(), -1);
   for (int pass = 0; pass < 2; ++pass)
-    RefineMeans(colors, table, nearestOf);
+    RefineMeans(colors, table, nearestOf, keptColor);
 
   // Each distinct colour's new colour, in the histogram's (ascending) order; `colors` is `all`
-  // without magenta, in the same order.
+  // without the kept colour, in the same order.
   const NearestColor nearest(table);
   std::vector<uint32_t> mapped(all.size());
   for (size_t i = 0, j = 0; i < all.size(); ++i) {
-    if (all[i].key == kMagenta) {
-      mapped[i] = kMagenta;
+    if (all[i].key == keptColor) {
+      mapped[i] = keptColor;
     } else {
       mapped[i] = table[nearest.Find(all[i].key, nearestOf[j])];
       ++j;
@@ -411,7 +417,7 @@ IndexedImage Quantize(const TABitmap& bitmap, int maxColors) {
 
 }  // namespace
 
-IndexedImage ReduceColors(const TABitmap& bitmap, int maxColors) {
+IndexedImage ReduceColors(const TABitmap& bitmap, int maxColors, uint32_t keptColor) {
   if (maxColors < 2 || maxColors > 256)
     throw ImageError("A colour table holds 2 to 256 colours, not " + std::to_string(maxColors));
   if (!bitmap.HasPixels() || bitmap.Height() == 0)
@@ -419,5 +425,5 @@ IndexedImage ReduceColors(const TABitmap& bitmap, int maxColors) {
   IndexedImage exact = TryExact(bitmap, maxColors);
   if (!exact.palette.empty())
     return exact;
-  return Quantize(bitmap, maxColors);
+  return Quantize(bitmap, maxColors, keptColor);
 }
