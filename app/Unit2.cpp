@@ -120,11 +120,17 @@ void TReportForm::SetProgress(int position) {
 void TReportForm::ClearFailures() {
   ReportArea->clear();
   failureLines_ = 0;
+  noteLines_ = 0;
 }
 
 void TReportForm::AddFailure(const std::string& name, std::string_view key) {
   ReportArea->appendPlainText(ToQString(FailureLine(captions_, name, key)));
   ++failureLines_;
+}
+
+void TReportForm::AddNote(const std::string& line) {
+  ReportArea->appendPlainText(ToQString(line));
+  ++noteLines_;
 }
 
 void TReportForm::ShowPreview(const TABitmap& bitmap) {
@@ -165,12 +171,14 @@ void TReportForm::FinishJob(int processed) {
   ProgressBar1->setValue(ProgressBar1->maximum());
   SetMessage(Caption(captions_, CaptionKey::Complete));
   OkButton->show();
-  if (failureLines_ > 0) {
-    QTextCursor cursor(ReportArea->document());
-    cursor.movePosition(QTextCursor::Start);
-    cursor.insertText(
-        ToQString(FailureSummary(captions_, static_cast<size_t>(failureLines_), processed)) +
-        QLatin1Char('\n'));
+  if (failureLines_ > 0 || noteLines_ > 0) {
+    if (failureLines_ > 0) {
+      QTextCursor cursor(ReportArea->document());
+      cursor.movePosition(QTextCursor::Start);
+      cursor.insertText(
+          ToQString(FailureSummary(captions_, static_cast<size_t>(failureLines_), processed)) +
+          QLatin1Char('\n'));
+    }
     // Appending left the view at the end of the last line; the list reads from its start.
     ReportArea->moveCursor(QTextCursor::Start);
     ReportArea->ensureCursorVisible();

@@ -25,6 +25,7 @@ class TReportForm : public QWidget, public Report {
   void SetMessage(const std::string& text) override;
   void SetProgress(int position) override;
   void AddFailure(const std::string& name, std::string_view key) override;
+  void AddNote(const std::string& line) override;
   void ShowPreview(const TABitmap& bitmap) override;
   void ShowPreviewRect(const TABitmap& bitmap, const TRect& rect) override;
   void FinishJob(int processed) override;
@@ -46,4 +47,5 @@ class TReportForm : public QWidget, public Report {
 
   const NameValueList& captions_;
   int failureLines_ = 0;
+  int noteLines_ = 0;
 };

@@ -1,11 +1,14 @@
 #include "cli/Arguments.h"
 
 #include "engine/AppMain.h"
+#include "engine/KeyColourText.h"
 
 const char* const kUsageText =
     "Usage:\n"
-    "  quorvane-cli temp2skin TEMPLATE SKIN_FOLDER FORMAT [--pixel-format P] [--app-folder DIR]\n"
-    "  quorvane-cli skin2temp TEMPLATE SKIN_FOLDER FORMAT [--pixel-format P] [--app-folder DIR]\n"
+    "  quorvane-cli temp2skin TEMPLATE SKIN_FOLDER FORMAT [--pixel-format P] [--key-colour K]\n"
+    "                         [--app-folder DIR]\n"
+    "  quorvane-cli skin2temp TEMPLATE SKIN_FOLDER FORMAT [--pixel-format P] [--key-colour K]\n"
+    "                         [--app-folder DIR]\n"
     "  quorvane-cli formats [--app-folder DIR]\n"
     "  quorvane-cli --help | --version\n"
     "\n"
@@ -18,6 +21,10 @@ const char* const kUsageText =
     "FORMAT      a layout name, read as APP_FOLDER/FORMAT.qvl, or a path ending in .qvl\n"
     "P           auto (default), 32bit, 24bit, 16bit, 8bit, 4bit or 1bit: the depth of the\n"
     "            BMP files written; auto writes 32-bit BMP. PNG files are always RGBA.\n"
+    "K           none (default), magenta or #RRGGBB: the colour the game shows as\n"
+    "            transparent in BMP skin files. temp2skin writes pixels of alpha below one\n"
+    "            half as K and all others opaque (an opaque pixel of colour K is moved one\n"
+    "            step off it); skin2temp reads pixels of exactly K as transparent.\n"
     "DIR         the folder holding the layouts and receiving the backups; default: the\n"
     "            program's own folder.\n"
     "Captions and report texts come from quorvane_cap.ini in the current folder, if present.\n"
@@ -28,6 +35,7 @@ CliArguments ParseArguments(const std::vector<std::string>& args) {
   CliArguments parsed;
   std::vector<std::string> positional;
   std::optional<std::string> pixelText;
+  std::optional<std::string> keyText;
   bool optionsEnded = false;
 
   for (size_t i = 0; i < args.size(); ++i) {
@@ -51,7 +59,7 @@ CliArguments ParseArguments(const std::vector<std::string>& args) {
 
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    if (name != "--pixel-format" && name != "--app-folder")
+    if (name != "--pixel-format" && name != "--app-folder" && name != "--key-colour")
       throw UsageError("unknown option " + name);
     std::string value;
     if (equals != std::string::npos) {
@@ -65,6 +73,8 @@ CliArguments ParseArguments(const std::vector<std::string>& args) {
       throw UsageError(name + " needs a value");
     if (name == "--pixel-format")
       pixelText = value;
+    else if (name == "--key-colour")
+      keyText = value;
     else
       parsed.appFolder = value;
   }
@@ -78,8 +88,10 @@ CliArguments ParseArguments(const std::vector<std::string>& args) {
     parsed.command = CliCommand::Formats;
     if (!positional.empty())
       throw UsageError("formats takes no arguments, but got \"" + positional.front() + "\"");
-    if (pixelText)
-      throw UsageError("--pixel-format is for temp2skin and skin2temp only");
+    if (pixelText || keyText) {
+      throw UsageError(std::string(pixelText ? "--pixel-format" : "--key-colour") +
+                       " is for temp2skin and skin2temp only");
+    }
     return parsed;
   }
   if (command == "temp2skin")
@@ -109,6 +121,12 @@ CliArguments ParseArguments(const std::vector<std::string>& args) {
                        "\" (auto, 32bit, 24bit, 16bit, 8bit, 4bit or 1bit)");
     }
     parsed.pixelChoice = *choice;
+  }
+  if (keyText) {
+    const std::optional<KeyColourChoice> key = ParseKeyColour(*keyText);
+    if (!key)
+      throw UsageError("unknown key colour \"" + *keyText + "\" (none, magenta or #RRGGBB)");
+    parsed.keyColour = key->Colour;
   }
   return parsed;
 }

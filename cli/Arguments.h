@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@ struct CliArguments {
   std::string format;           // a format name, or a path ending in ".qvl"
   PixelFormat pixelChoice = 8;  // 8 (auto): keep the format the image was read in
   std::optional<std::string> appFolder;
+  std::optional<uint32_t> keyColour;  // 0xRRGGBB; none: no key colour
 };
 
 // Wrong command-line arguments; the message says what is wrong.

@@ -51,6 +51,11 @@ void ConsoleReport::AddFailure(const std::string& name, std::string_view key) {
   DrawProgress();
 }
 
+void ConsoleReport::AddNote(const std::string& line) {
+  PrintLine(line);
+  DrawProgress();
+}
+
 void ConsoleReport::FinishJob(int processed) {
   ClearProgress();
   if (failures_ > 0)

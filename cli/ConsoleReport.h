@@ -7,10 +7,10 @@
 #include "engine/NameValueList.h"
 #include "engine/Report.h"
 
-// The report of quorvane-cli. stdout gets the caption line at the start, each failure line as
-// it comes, and at the end the failure summary (when there were failures) and the completion
-// message, all in UTF-8. With a progress stream (a terminal), a one-line bar with the current
-// message is kept up to date there and cleared before anything else is printed.
+// The report of quorvane-cli. stdout gets the caption line at the start, each failure line and
+// note as it comes, and at the end the failure summary (when there were failures) and the
+// completion message, all in UTF-8. With a progress stream (a terminal), a one-line bar with the
+// current message is kept up to date there and cleared before anything else is printed.
 class ConsoleReport : public Report {
  public:
   // captions stays the caller's; progress may be null.
@@ -20,6 +20,7 @@ class ConsoleReport : public Report {
   void SetMessage(const std::string& text) override;
   void SetProgress(int position) override;
   void AddFailure(const std::string& name, std::string_view key) override;
+  void AddNote(const std::string& line) override;
   void ShowPreview(const TABitmap&) override {}
   void ShowPreviewRect(const TABitmap&, const TRect&) override {}
   void FinishJob(int processed) override;

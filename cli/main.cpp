@@ -91,10 +91,10 @@ int RunConversion(AppState& state, CliArguments args) {
   try {
     if (args.command == CliCommand::TempToSkin) {
       TemplateToSkin(state, report, args.skinFolder, args.templateFile, formatFile,
-                     args.pixelChoice);
+                     args.pixelChoice, 0, {.KeyColour = args.keyColour});
     } else {
       SkinToTemplate(state, report, args.templateFile, args.skinFolder, formatFile,
-                     args.pixelChoice);
+                     args.pixelChoice, {.KeyColour = args.keyColour});
     }
   } catch (const std::exception& error) {
     report.ClearProgress();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ImageCodecs.h"
 #include "engine/NameValueList.h"
 #include "imaging/ABitmap.h"
 #include "imaging/TSPlug.h"
@@ -82,7 +83,7 @@ bool LoadImageFile(AppState& state, const std::string& fileName, TABitmap& bitma
 // file of that name; bitmap does not change. False, writing nothing, for any other extension.
 // Throws FileCreateError when the file cannot be written. names: see Fs::WriteFilePieces.
 bool SaveImageFile(const std::string& fileName, const TABitmap& bitmap, PixelFormat pixelFormat,
-                   Fs::FolderNames* names = nullptr);
+                   Fs::FolderNames* names = nullptr, const SaveOptions& options = {});
 
 // Sends "Load Template Image...", reads path into state.WorkBitmap and, when it was read, calls
 // state.ShowThumbnail. A missing or unaccepted file leaves WorkBitmap and the thumbnail alone.
@@ -119,6 +120,15 @@ std::optional<PixelFormat> PixelFormatChoice(std::string_view itemText);
 
 class Report;
 
+// Choices of a conversion beyond the window's inputs; the defaults do what the program always
+// did.
+struct ConversionOptions {
+  // 0xRRGGBB: the colour the game keys out of BMP files. temp>>skin writes the pixels of BMP
+  // skin files whose alpha is below one half as this colour and all others opaque; skin>>temp
+  // takes the pixels of BMP skin files that are exactly this colour as fully transparent.
+  std::optional<uint32_t> KeyColour;
+};
+
 // temp>>skin: backs up skinFolder to AppFolder + "__backup" unless BackupDone, then cuts every
 // entry's rectangle out of templateFile into its target file below skinFolder. pixelChoice:
 // the depth of the BMP files written, or 8 to keep the template's. saveWorkers: the threads
@@ -126,11 +136,12 @@ class Report;
 // processor); the report calls and files are the same whatever the number.
 void TemplateToSkin(AppState& state, Report& report, const std::string& skinFolder,
                     const std::string& templateFile, const std::string& formatFile,
-                    PixelFormat pixelChoice, size_t saveWorkers = 0);
+                    PixelFormat pixelChoice, size_t saveWorkers = 0,
+                    const ConversionOptions& options = {});
 
 // skin>>temp: checks every rectangle, then pastes each entry's skin file into a new template
 // (or over the existing templateFile, which is first copied to AppFolder + "__backup.bmp") and
 // writes it. pixelChoice as above.
 void SkinToTemplate(AppState& state, Report& report, const std::string& templateFile,
                     const std::string& skinFolder, const std::string& formatFile,
-                    PixelFormat pixelChoice);
+                    PixelFormat pixelChoice, const ConversionOptions& options = {});

@@ -44,10 +44,17 @@ inline constexpr std::string_view Total = "Report.Total";
 inline constexpr std::string_view EFUnknown = "Report.EFUnknown";
 inline constexpr std::string_view EFBadRectangle = "Report.EFBadRectangle";
 inline constexpr std::string_view EFCreateError = "Report.EFCreateError";
+// Added after the built-in ones: see AddedCaptions.
+inline constexpr std::string_view KeyColourMoved = "Report.KeyColourMoved";
 }  // namespace CaptionKey
 
 // The built-in captions: the 16 pairs, each of the first 15 ended by LF CR (Shift_JIS bytes).
 extern const std::string_view DefaultCaptions;
+
+// The captions of texts added after the built-in ones, with their Japanese defaults (Shift_JIS
+// bytes, one pair a line). A caption file may set them like any other; where it does not, or
+// there is none, CaptionOrAdded gives these.
+extern const std::string_view AddedCaptions;
 
 // Caption files larger than this are treated as unreadable (the defaults are used).
 inline constexpr size_t kMaxCaptionFileBytes = 16 * 1024 * 1024;
@@ -58,6 +65,8 @@ void LoadCaptions(NameValueList& captionList, const std::string& fileName);
 
 // The value of the first pair whose key matches ignoring case; the empty text when none does.
 std::string Caption(const NameValueList& captionList, std::string_view key);
+// Caption, or the default of an added caption that captionList does not name.
+std::string CaptionOrAdded(const NameValueList& captionList, std::string_view key);
 
 // ---- Layout parsers -------------------------------------------------------------------------
 // A layout line reads "target=Left,Top,WidthxHeight" or "target,dx,dy=Left,Top,WidthxHeight".

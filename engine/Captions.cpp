@@ -21,6 +21,9 @@ const std::string_view DefaultCaptions =
     "Report.EFUnknown=\x95\x73\x96\xBE\x82\xC8\x83\x47\x83\x89\x81\x5B\n\r"                      // 不明なエラー
     "Report.EFBadRectangle=\x95\x73\x90\xB3\x82\xC8\x94\xCD\x88\xCD\x8E\x77\x92\xE8\n\r"       // 不正な範囲指定
     "Report.EFCreateError=\x8F\x91\x8D\x9E\x8B\xD6\x8E\x7E\x82\xA9\x95\x73\x90\xB3\x82\xC8\x83\x70\x83\x58";  // 書込禁止か不正なパス
+
+const std::string_view AddedCaptions =
+    "Report.KeyColourMoved=\x89\xE6\x91\x66\x82\xF0\x83\x4C\x81\x5B\x90\x46\x82\xA9\x82\xE7\x31\x92\x69\x82\xB8\x82\xE7\x82\xB5\x82\xDC\x82\xB5\x82\xBD\n";  // 画素をキー色から1段ずらしました
 // clang-format on
 
 void LoadCaptions(NameValueList& captionList, const std::string& fileName) {
@@ -38,4 +41,11 @@ void LoadCaptions(NameValueList& captionList, const std::string& fileName) {
 
 std::string Caption(const NameValueList& captionList, std::string_view key) {
   return captionList.Value(key);
+}
+
+std::string CaptionOrAdded(const NameValueList& captionList, std::string_view key) {
+  if (captionList.IndexOfName(key) >= 0)
+    return captionList.Value(key);
+  static const NameValueList added(NameValueList::SplitLines(AddedCaptions));
+  return added.Value(key);
 }

@@ -14,17 +14,22 @@ std::string WritePngFile(const TABitmap& bitmap, PixelFormat) {
   return WritePng(bitmap);
 }
 
-void SavePng(const std::string& fileName, const TABitmap& bitmap, PixelFormat,
+std::string WriteBmpFile(const TABitmap& bitmap, PixelFormat pixelFormat) {
+  return WriteBmp(bitmap, pixelFormat);
+}
+
+void SavePng(const std::string& fileName, const TABitmap& bitmap, PixelFormat, const SaveOptions&,
              Fs::FolderNames* names) {
   const EncodedPng png = EncodePng(bitmap);
   Fs::WriteFilePieces(fileName, png.Pieces(), names);
 }
 
 void SaveBmp(const std::string& fileName, const TABitmap& bitmap, PixelFormat pixelFormat,
-             Fs::FolderNames* names) {
+             const SaveOptions& options, Fs::FolderNames* names) {
   // At 32 bits the rows go to the file straight from the bitmap.
   std::string storage;
-  const std::vector<std::string_view> pieces = WriteBmpPieces(bitmap, pixelFormat, storage);
+  const std::vector<std::string_view> pieces =
+      WriteBmpPieces(bitmap, pixelFormat, storage, options.KeptColour);
   Fs::WriteFilePieces(fileName, pieces, names);
 }
 
@@ -38,8 +43,8 @@ bool LosslessBmpDepth(PixelFormat pixelFormat) {
 }
 
 constexpr std::array<ImageCodec, 2> kCodecs{{
-    {ImageCodec::Kind::Png, ".png", ReadPng, WritePngFile, SavePng, AlwaysLossless},
-    {ImageCodec::Kind::Bmp, ".bmp", ReadBmp, WriteBmp, SaveBmp, LosslessBmpDepth},
+    {ImageKind::Png, ".png", ReadPng, WritePngFile, SavePng, AlwaysLossless},
+    {ImageKind::Bmp, ".bmp", ReadBmp, WriteBmpFile, SaveBmp, LosslessBmpDepth},
 }};
 
 }  // namespace

@@ -9,11 +9,18 @@
 
 #include "engine/Fs.h"
 #include "imaging/ABitmap.h"
+#include "imaging/ColorQuantizer.h"
+
+// How a file is written beyond its pixel format; the defaults write what the program always
+// wrote.
+struct SaveOptions {
+  uint32_t KeptColour = kMagenta;  // 0xRRGGBB: the colour a BMP colour table keeps exact
+};
+
+enum class ImageKind { Bmp, Png };
 
 struct ImageCodec {
-  enum class Kind { Bmp, Png };
-
-  Kind Kind;
+  ImageKind Kind;
   std::string_view Extension;  // lower case, with its dot
   // Decodes a whole file; ImageError for data it cannot read.
   TABitmap (*Read)(std::string_view fileBytes);
@@ -23,7 +30,7 @@ struct ImageCodec {
   // Writes the file straight to disk, as pieces where the encoder leaves them. names: see
   // Fs::WriteFilePieces.
   void (*Save)(const std::string& fileName, const TABitmap& bitmap, PixelFormat pixelFormat,
-               Fs::FolderNames* names);
+               const SaveOptions& options, Fs::FolderNames* names);
   // Whether reading back a file written at pixelFormat gives exactly the bitmap it was written
   // from: PNG always (alpha is the complement of the transparency byte), BMP where it keeps 32
   // bits a pixel (the fourth byte is kept as it stands); the other depths lose colours.

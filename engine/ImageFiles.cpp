@@ -67,11 +67,11 @@ bool LoadImageFile(AppState& state, const std::string& fileName, TABitmap& bitma
 }
 
 bool SaveImageFile(const std::string& fileName, const TABitmap& bitmap, PixelFormat pixelFormat,
-                   Fs::FolderNames* names) {
+                   Fs::FolderNames* names, const SaveOptions& options) {
   const ImageCodec* codec = FindImageCodec(fileName);
   if (!codec)
     return false;
-  NamingFile(fileName, [&] { codec->Save(fileName, bitmap, pixelFormat, names); });
+  NamingFile(fileName, [&] { codec->Save(fileName, bitmap, pixelFormat, options, names); });
   return true;
 }
 

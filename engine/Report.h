@@ -24,6 +24,8 @@ class Report {
   virtual void ShowPreview(const TABitmap& bitmap) = 0;
   // Shows rect of bitmap stretched over the whole preview.
   virtual void ShowPreviewRect(const TABitmap& bitmap, const TRect& rect) = 0;
+  // A line that tells of something done, not of a failure (it does not count as one).
+  virtual void AddNote(const std::string& line) = 0;
   // processed: the number of entries handled, shown in the failure summary.
   virtual void FinishJob(int processed) = 0;
 };
@@ -31,5 +33,8 @@ class Report {
 // The texts every report shows alike, with the captions in force:
 // name + "..." + caption of key, e.g. "menu\bar.bmp...<invalid rectangle>";
 std::string FailureLine(const NameValueList& captions, std::string_view name, std::string_view key);
+// name + "..." + count + caption of key, e.g. "menu\bar.bmp...3<pixels moved>".
+std::string CountLine(const NameValueList& captions, std::string_view name, size_t count,
+                      std::string_view key);
 // failures + caption "Report.Faild" + "(" + caption "Report.Total" + processed + ")".
 std::string FailureSummary(const NameValueList& captions, size_t failures, int processed);

@@ -10,6 +10,7 @@ struct SaveQueue::PendingSave {
   std::string path;
   std::vector<std::shared_ptr<const TABitmap>> contents;
   PixelFormat format = pf32bit;
+  SaveOptions options;
   std::function<void(const Result&)> handOn;
   // Guarded by mutex_ until done; the caller's thread reads result once done.
   bool done = false;
@@ -48,7 +49,7 @@ void SaveQueue::HandOn(std::function<void()> calls) {
 
 std::shared_ptr<const SaveQueue::PendingSave> SaveQueue::Save(
     std::string key, std::string path, std::vector<std::shared_ptr<const TABitmap>> contents,
-    PixelFormat format, std::function<void(const Result&)> handOn) {
+    PixelFormat format, SaveOptions options, std::function<void(const Result&)> handOn) {
   while (PendingSaves() >= capacity_)
     HandOnFront();
   for (const Held& item : held_) {
@@ -60,6 +61,7 @@ std::shared_ptr<const SaveQueue::PendingSave> SaveQueue::Save(
   save->path = std::move(path);
   save->contents = std::move(contents);
   save->format = format;
+  save->options = options;
   save->handOn = std::move(handOn);
   held_.push_back({nullptr, save});
   {
@@ -128,7 +130,7 @@ SaveQueue::Result SaveQueue::Write(const PendingSave& save) {
   std::exception_ptr newerError;
   for (size_t k = save.contents.size(); k-- > 0;) {
     try {
-      SaveImageFile(save.path, *save.contents[k], save.format, &folderNames_);
+      SaveImageFile(save.path, *save.contents[k], save.format, &folderNames_, save.options);
       return {k + 1, newerError};
     } catch (...) {
       newerError = std::current_exception();

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/Fs.h"
+#include "engine/ImageCodecs.h"
 #include "imaging/ABitmap.h"
 
 class SaveQueue {
@@ -56,7 +57,7 @@ class SaveQueue {
   // for every path that may name the same file. Blocks while too many saves are pending.
   std::shared_ptr<const PendingSave> Save(std::string key, std::string path,
                                           std::vector<std::shared_ptr<const TABitmap>> contents,
-                                          PixelFormat format,
+                                          PixelFormat format, SaveOptions options,
                                           std::function<void(const Result&)> handOn);
   // The save's result, once it has finished; one not started yet is started next, while the
   // saves before it go on.

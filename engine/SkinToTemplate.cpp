@@ -12,12 +12,19 @@
 #include "engine/Report.h"
 #include "engine/TextCase.h"
 #include "imaging/Errors.h"
+#include "imaging/KeyColour.h"
 
 namespace {
 
-bool IsPngFile(const std::string& path) {
+bool IsFileOf(const std::string& path, ImageKind kind) {
   const ImageCodec* codec = FindImageCodec(path);
-  return codec && codec->Kind == ImageCodec::Kind::Png;
+  return codec && codec->Kind == kind;
+}
+bool IsPngFile(const std::string& path) {
+  return IsFileOf(path, ImageKind::Png);
+}
+bool IsBmpFile(const std::string& path) {
+  return IsFileOf(path, ImageKind::Bmp);
 }
 
 // Copies the template about to be replaced to AppFolder + "__backup.bmp". Without that copy
@@ -37,7 +44,7 @@ void CopyTemplateAside(const std::string& templateFile, const std::string& backu
 
 void SkinToTemplate(AppState& state, Report& report, const std::string& templateFile,
                     const std::string& skinFolder, const std::string& formatFile,
-                    PixelFormat pixelChoice) {
+                    PixelFormat pixelChoice, const ConversionOptions& options) {
   LoadFormat(state, formatFile);
   const size_t lineCount = state.FormatList.Count();
   const int lines = static_cast<int>(lineCount);
@@ -131,6 +138,8 @@ void SkinToTemplate(AppState& state, Report& report, const std::string& template
           report.AddFailure(target, CaptionKey::EFUnknown);
           continue;
         }
+        if (options.KeyColour && IsBmpFile(path))
+          KeyColourToTransparency(skinBitmap, *options.KeyColour);
         skinBitmapPath = path;
       }
       templateBitmap.CopyRect(rect, skinBitmap, source);

@@ -39,7 +39,7 @@ void ReadTemplate(AppState& state, const std::string& templateFile) {
 
 void TemplateToSkin(AppState& state, Report& report, const std::string& skinFolder,
                     const std::string& templateFile, const std::string& formatFile,
-                    PixelFormat pixelChoice, size_t saveWorkers) {
+                    PixelFormat pixelChoice, size_t saveWorkers, const ConversionOptions& options) {
   DebugMessage("Reload Format");
   LoadFormat(state, formatFile);
   DebugMessage("Set Form2");
@@ -64,6 +64,6 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
   }
 
   const TemplateToSkinPlan plan = PlanTemplateToSkin(state.FormatList, pixelChoice);
-  RunTemplateToSkinPlan(state, report, skinFolder, plan, saveWorkers);
+  RunTemplateToSkinPlan(state, report, skinFolder, plan, saveWorkers, options);
   report.FinishJob(plan.EntryCount());
 }

@@ -19,6 +19,7 @@
 #include "engine/SaveQueue.h"
 #include "engine/TextCase.h"
 #include "imaging/Errors.h"
+#include "imaging/KeyColour.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ struct BuiltFile {
   bool failedBefore = false;    // an earlier job's save failed: nothing was built
   std::vector<bool> tooLarge;   // per block: it would make the file too large, so it is left out
   std::vector<Image> contents;  // after each block that went on, oldest first
+  std::vector<size_t> moved;    // with a key colour: per content, the opaque pixels moved off it
   bool madeFolder = false;      // the file's folder was missing and made (or tried)
   bool folderFailed = false;    // ... and could not be made
   SaveQueue::Result result;     // of writing contents
@@ -89,11 +91,12 @@ struct BuiltFile {
 class PlanRun {
  public:
   PlanRun(AppState& state, Report& report, const std::string& skinFolder, const Plan& plan,
-          size_t saveWorkers)
+          size_t saveWorkers, const ConversionOptions& options)
       : state_(state),
         report_(report),
         skinFolder_(skinFolder),
         plan_(plan),
+        options_(options),
         files_(plan.Jobs.size()),
         saves_(saveWorkers != 0 ? saveWorkers : SaveQueue::DefaultWorkers()) {}
 
@@ -149,11 +152,29 @@ class PlanRun {
       saves_.HandOn([this, &job, built] { ReportJob(job, *built); });
       return;
     }
-    file.save = saves_.Save(SameFileKey(path), path, built->contents, plan_.Depth,
+    SaveOptions saveOptions;
+    std::vector<Image> files = built->contents;
+    if (const std::optional<uint32_t> key = KeyColourOf(job.Target)) {
+      saveOptions.KeptColour = *key;
+      for (Image& content : files) {
+        auto keyed = std::make_shared<TABitmap>(*content);
+        built->moved.push_back(ApplyKeyColour(*keyed, *key, plan_.Depth));
+        content = std::move(keyed);
+      }
+    }
+    file.save = saves_.Save(SameFileKey(path), path, std::move(files), plan_.Depth, saveOptions,
                             [this, &job, built](const SaveQueue::Result& result) {
                               built->result = result;
                               ReportJob(job, *built);
                             });
+  }
+
+  // The key colour the target's file shows transparency with: BMP files only.
+  std::optional<uint32_t> KeyColourOf(const std::string& target) const {
+    const ImageCodec* codec = FindImageCodec(target);
+    if (!options_.KeyColour || !codec || codec->Kind != ImageKind::Bmp)
+      return std::nullopt;
+    return options_.KeyColour;
   }
 
   FileState StateBefore(FileState& previous) {
@@ -173,9 +194,11 @@ class PlanRun {
       auto loaded = std::make_shared<TABitmap>();
       PixelFormat ignored = pf32bit;
       // A file no reader accepts leaves the image as it was.
-      return LoadImageFile(state_, path, *loaded, ignored)
-                 ? loaded
-                 : std::make_shared<TABitmap>(*lastImage_);
+      if (!LoadImageFile(state_, path, *loaded, ignored))
+        return std::make_shared<TABitmap>(*lastImage_);
+      if (const std::optional<uint32_t> key = KeyColourOf(path))
+        KeyColourToTransparency(*loaded, *key);
+      return loaded;
     }
     return std::make_shared<TABitmap>(1, 1);
   }
@@ -273,12 +296,18 @@ class PlanRun {
       }
       ++content;
     }
+    if (built.result.Written > 0 && !built.moved.empty() &&
+        built.moved[built.result.Written - 1] > 0) {
+      report_.AddNote(CountLine(state_.CaptionList, job.Target,
+                                built.moved[built.result.Written - 1], CaptionKey::KeyColourMoved));
+    }
   }
 
   AppState& state_;
   Report& report_;
   const std::string& skinFolder_;
   const Plan& plan_;
+  const ConversionOptions& options_;
   std::vector<FileState> files_;  // per job: its file's state once the job is done
   // The image built last, for a file that is no longer readable.
   std::shared_ptr<const TABitmap> lastImage_ = std::make_shared<TABitmap>();
@@ -288,6 +317,7 @@ class PlanRun {
 }  // namespace
 
 void RunTemplateToSkinPlan(AppState& state, Report& report, const std::string& skinFolder,
-                           const TemplateToSkinPlan& plan, size_t saveWorkers) {
-  PlanRun(state, report, skinFolder, plan, saveWorkers).Run();
+                           const TemplateToSkinPlan& plan, size_t saveWorkers,
+                           const ConversionOptions& options) {
+  PlanRun(state, report, skinFolder, plan, saveWorkers, options).Run();
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "imaging/ABitmap.h"
+#include "imaging/PngFile.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -199,6 +201,9 @@ TEST_F(CliTest, WrongArgumentsExitWithTwoAndSayWhatIsWrong) {
       {{"temp2skin", "t.png", "skin", "sample", "--quiet"}, "unknown option --quiet"},
       {{"formats", "extra"}, "formats takes no arguments"},
       {{"formats", "--pixel-format", "auto"}, "for temp2skin and skin2temp only"},
+      {{"skin2temp", "t.png", "skin", "sample", "--key-colour", "pink"},
+       "unknown key colour \"pink\""},
+      {{"formats", "--key-colour=magenta"}, "--key-colour is for temp2skin and skin2temp only"},
   };
   for (const Case& c : cases) {
     const CliResult result = Run(c.args);
@@ -265,6 +270,25 @@ TEST_F(CliTest, FailureLinesAndTheSummaryGiveExitStatusOne) {
   EXPECT_FALSE(fs::exists(Path("outside.bmp")));
   // 24-bit BMP: the bit count field of the info header.
   EXPECT_EQ(dir_.Read("skin/good.bmp")[28], 24);
+}
+
+TEST_F(CliTest, AKeyColourNotesTheOpaquePixelsMovedOffIt) {
+  dir_.Write("layout.qvl", "key.bmp=0,0,4x4\n");
+  TABitmap magenta(4, 4);
+  magenta.FillRect({0, 0, 4, 4}, 0xFF00FF);
+  dir_.Write("magenta.png", WritePng(magenta));
+  const CliResult result = Run({"temp2skin", "magenta.png", "skin", "layout.qvl", "--key-colour",
+                                "#FF00ff", "--app-folder", Path("")});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(
+      result.OutLines(),
+      (std::vector<std::string>{
+          "magenta.png >> skin",
+          "key.bmp...16\xE7\x94\xBB\xE7\xB4\xA0\xE3\x82\x92\xE3\x82\xAD\xE3\x83\xBC"
+          "\xE8\x89\xB2\xE3\x81\x8B\xE3\x82\x89"
+          "1\xE6\xAE\xB5\xE3\x81\x9A\xE3\x82\x89"
+          "\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F",  // 画素をキー色から1段ずらしました
+          "Complete!"}));
 }
 
 TEST_F(CliTest, CaptionsComeFromTheCaptionFileInTheCurrentFolder) {

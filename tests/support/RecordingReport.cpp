@@ -39,6 +39,10 @@ void RecordingReport::AddFailure(const std::string& name, std::string_view key) 
   failures_.emplace_back(name, std::string(key));
 }
 
+void RecordingReport::AddNote(const std::string& line) {
+  log_.push_back("AddNote(" + line + ")");
+}
+
 void RecordingReport::ShowPreview(const TABitmap& bitmap) {
   log_.push_back("ShowPreview(" + Size(bitmap) + ")");
   previews_.push_back(bitmap);

@@ -9,7 +9,8 @@
 
 // A report that writes down every call in order, one line a call:
 //   BeginJob(source, destination, total)   SetMessage(text)   SetProgress(position)
-//   AddFailure(name, key)   ShowPreview(WxH)   ShowPreviewRect(WxH, l,t,r,b)   FinishJob(n)
+//   AddFailure(name, key)   AddNote(line)   ShowPreview(WxH)   ShowPreviewRect(WxH, l,t,r,b)
+//   FinishJob(n)
 // With captureDebug, the texts of the debug channel go into the same log as Debug(text), so
 // that their order against the report calls shows; the channel is released again at the end.
 class RecordingReport : public Report {
@@ -23,6 +24,7 @@ class RecordingReport : public Report {
   void SetMessage(const std::string& text) override;
   void SetProgress(int position) override;
   void AddFailure(const std::string& name, std::string_view key) override;
+  void AddNote(const std::string& line) override;
   void ShowPreview(const TABitmap& bitmap) override;
   void ShowPreviewRect(const TABitmap& bitmap, const TRect& rect) override;
   void FinishJob(int processed) override;

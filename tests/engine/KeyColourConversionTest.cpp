@@ -1,0 +1,127 @@
+// Both conversions with a key colour: BMP skin files show transparency as the key colour, PNG
+// files keep their alpha, and a template survives the way there and back.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/AppMain.h"
+#include "engine/AppUtils.h"
+#include "tests/engine/ConversionFixtures.h"
+#include "tests/support/RecordingReport.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace conversion_fixtures;
+
+constexpr uint32_t kMagenta = 0xFF00FF;
+const ConversionOptions kKeyed{.KeyColour = kMagenta};
+
+uint32_t ColourAt(const TABitmap& bitmap, int32_t x, int32_t y) {
+  const uint8_t* p = bitmap.ScanLine(y) + 4 * x;
+  return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+}
+uint8_t TransparencyAt(const TABitmap& bitmap, int32_t x, int32_t y) {
+  return bitmap.ScanLine(y)[4 * x + 3];
+}
+
+// 32 x 16: the pattern, with alpha 0 where (x + y) % 5 == 0, alpha 127 and 128 in columns 1 and
+// 2, and opaque exact magenta in column 3.
+TABitmap Template() {
+  TABitmap bitmap = Pattern(32, 16, 100, [](int32_t x, int32_t y) -> uint8_t {
+    return (x + y) % 5 == 0 ? 255 : x == 1 ? 128 : x == 2 ? 127 : 0;
+  });
+  for (int32_t y = 0; y < 16; ++y) {
+    if ((3 + y) % 5 != 0) {
+      uint8_t* p = bitmap.ScanLine(y) + 12;
+      p[0] = 255, p[1] = 0, p[2] = 255;
+    }
+  }
+  return bitmap;
+}
+
+class KeyColourConversionTest : public ::testing::Test {
+ protected:
+  KeyColourConversionTest() {
+    state_.AppFolder = dir_.Path().string() + "/";
+    LoadCaptions(state_.CaptionList, dir_ / "no-caption-file.ini");
+    WriteImage(dir_, "template.png", Template());
+  }
+  void Cut(std::string_view layout, PixelFormat choice, const ConversionOptions& options) {
+    dir_.Write("layout.qvl", layout);
+    TemplateToSkin(state_, report_, dir_ / "skin", dir_ / "template.png", dir_ / "layout.qvl",
+                   choice, 0, options);
+  }
+
+  TempDir dir_;
+  AppState state_;
+  RecordingReport report_;
+};
+
+TEST_F(KeyColourConversionTest, BmpFilesOfEveryDepthKeyOutTransparencyAndPngFilesKeepIt) {
+  const TABitmap source = Template();
+  for (const PixelFormat choice : {pfAuto, PixelFormat{6}, PixelFormat{5}, PixelFormat{3}}) {
+    SCOPED_TRACE("pixel choice " + std::to_string(choice));
+    RecordingReport report;
+    dir_.Write("layout.qvl", "a.bmp=0,0,32x16\nb.png=0,0,32x16\n");
+    TemplateToSkin(state_, report, dir_ / "skin", dir_ / "template.png", dir_ / "layout.qvl",
+                   choice, 0, kKeyed);
+    EXPECT_TRUE(report.Failures().empty());
+    const TABitmap bmp = ReadImage(dir_, "skin/a.bmp");
+    for (int32_t y = 0; y < 16; ++y) {
+      for (int32_t x = 0; x < 32; ++x) {
+        const bool transparent = TransparencyAt(source, x, y) >= 128;
+        ASSERT_EQ(ColourAt(bmp, x, y) == kMagenta, transparent) << x << "," << y;
+        if (choice == pfAuto) {
+          ASSERT_EQ(TransparencyAt(bmp, x, y), transparent ? 255 : 0) << x << "," << y;
+        }
+      }
+    }
+    EXPECT_TRUE(ReadImage(dir_, "skin/b.png") == source);
+    // Column 3 holds 13 opaque magenta pixels; at 16 bits none other is stored as magenta.
+    EXPECT_EQ(report.Calls("AddNote"),
+              std::vector<std::string>{
+                  "AddNote(a.bmp...13" +
+                  CaptionOrAdded(state_.CaptionList, CaptionKey::KeyColourMoved) + ")"});
+  }
+}
+
+// Blocks of one file apart: the file written for the first block is read back with its key
+// colour as transparency, so those pixels stay holes instead of becoming moved opaque pixels.
+TEST_F(KeyColourConversionTest, AFileReadBackTakesItsKeyColourAsTransparent) {
+  Cut("a.bmp=0,0,8x8\nb.bmp=0,0,2x2\na.bmp,8,0=8,0,8x8\n", 6, kKeyed);
+  const TABitmap file = ReadImage(dir_, "skin/a.bmp");
+  ASSERT_EQ(file.Width(), 16);
+  for (int32_t y = 0; y < 8; ++y) {
+    for (int32_t x = 0; x < 8; ++x)
+      ASSERT_EQ(ColourAt(file, x, y) == kMagenta, (x + y) % 5 == 0 || x == 1) << x << "," << y;
+  }
+}
+
+TEST_F(KeyColourConversionTest, AllOpaqueAndAllTransparentPixelsComeBackFromTheSkin) {
+  const TABitmap source = Template();
+  for (const PixelFormat choice : {pfAuto, PixelFormat{6}}) {
+    SCOPED_TRACE("pixel choice " + std::to_string(choice));
+    Cut("a.bmp=0,0,16x16\nb.bmp=16,0,16x16\n", choice, kKeyed);
+    std::filesystem::remove(dir_ / "back.png");
+    SkinToTemplate(state_, report_, dir_ / "back.png", dir_ / "skin", dir_ / "layout.qvl", choice,
+                   kKeyed);
+    const TABitmap back = ReadImage(dir_, "back.png");
+    for (int32_t y = 0; y < 16; ++y) {
+      for (int32_t x = 0; x < 32; ++x) {
+        const uint8_t t = TransparencyAt(source, x, y);
+        if (t == 255) {
+          ASSERT_EQ(TransparencyAt(back, x, y), 255) << x << "," << y;
+        } else if (t == 0 && x != 3) {  // column 3: magenta, moved one step
+          ASSERT_EQ(TransparencyAt(back, x, y), 0) << x << "," << y;
+          ASSERT_EQ(ColourAt(back, x, y), ColourAt(source, x, y)) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
