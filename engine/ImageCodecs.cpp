@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/AppMain.h"
+#include "engine/Fs.h"
 #include "imaging/BmpFile.h"
 #include "imaging/PngEncode.h"
 #include "imaging/PngFile.h"

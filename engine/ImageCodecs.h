@@ -7,9 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Fs.h"
 #include "imaging/ABitmap.h"
 #include "imaging/ColorQuantizer.h"
+
+namespace Fs {
+class FolderNames;
+}
 
 // How a file is written beyond its pixel format; the defaults write what the program always
 // wrote.
