@@ -115,6 +115,22 @@ TEST_F(LayoutMakerTest, ANewLayoutGivesBackEveryFileAndAnUpdateKeepsTheOldLines)
   EXPECT_EQ(ExtendLayout(updated.Text, newer.Images, options).Text, updated.Text);
 }
 
+// Names that a layout line would read otherwise: as a name ending early, with an offset, as a
+// comment.
+TEST_F(LayoutMakerTest, SkipsNamesALayoutLineCannotCarry) {
+  WriteImage(dir_, "odd/item/a=b.bmp", Pattern(4, 4));
+  WriteImage(dir_, "odd/item/a,1,1.bmp", Pattern(4, 4));
+  WriteImage(dir_, "odd/#old.png", Pattern(4, 4));
+  WriteImage(dir_, "odd/item/fine.bmp", Pattern(4, 4));
+  const SkinImages skin = CollectSkinImages(state_, dir_ / "odd");
+  ASSERT_EQ(skin.Images.size(), 1u);
+  EXPECT_EQ(skin.Images[0].Path, "item\\fine.bmp");
+  std::vector<std::string> skipped;
+  for (const SkippedFile& file : skin.Skipped)
+    skipped.push_back(file.Path);
+  EXPECT_EQ(skipped, (std::vector<std::string>{"#old.png", "item\\a,1,1.bmp", "item\\a=b.bmp"}));
+}
+
 TEST(ExtendLayoutTest, PlacesOnlyTheMissingFilesBelowInTheLayoutsOwnLineEnds) {
   const std::vector<SkinImage> images{{"A.BMP", 4, 4}, {"b.bmp", 2, 2}, {"sub/c.png", 3, 1}};
   // "a.bmp" names A.BMP; the last line lacks its line end; a comment line is kept as it is.
