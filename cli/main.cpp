@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "cli/ConsoleReport.h"
 #include "cli/ConsoleText.h"
 #include "cli/FormatListing.h"
+#include "cli/LayoutCommands.h"
 #include "engine/AppMain.h"
 #include "engine/AppUtils.h"
 #include "engine/Fs.h"
@@ -110,9 +113,16 @@ int RunConversion(AppState& state, CliArguments args) {
 
 int main(int argc, char** argv) {
   const UnicodeTerminal terminal;
+  const std::vector<std::string> argList(argv + 1, argv + argc);
+  const bool wantsHelp = std::find(argList.begin(), argList.end(), "--help") != argList.end() ||
+                         std::find(argList.begin(), argList.end(), "-h") != argList.end();
+  if (!wantsHelp) {
+    if (const std::optional<int> status = RunLayoutCommand(argList))
+      return *status;
+  }
   CliArguments args;
   try {
-    args = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    args = ParseArguments(argList);
   } catch (const UsageError& error) {
     PrintError(error.what());
     std::fputs("Try 'quorvane-cli --help'.\n", stderr);
@@ -122,6 +132,7 @@ int main(int argc, char** argv) {
   switch (args.command) {
     case CliCommand::Help:
       std::fputs(kUsageText, stdout);
+      std::fputs(kLayoutUsageText, stdout);
       return kExitDone;
     case CliCommand::Version:
       std::puts("quorvane-cli " QUORVANE_VERSION);

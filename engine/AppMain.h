@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ImageCodecs.h"
 #include "engine/NameValueList.h"
@@ -54,6 +55,17 @@ inline constexpr size_t kMaxFormatFileBytes = 64 * 1024 * 1024;
 // (a line of control characters only stays as an empty line). Sends "Load Format (qvlFile)"
 // first. Throws FileOpenError when the file cannot be read; FormatList then stays as it was.
 void LoadFormat(AppState& state, const std::string& path);
+
+// The cleaned lines that LoadFormat keeps, each with the number of the file line it came from
+// (from 1; comments and empty lines counted). Throws FileOpenError as LoadFormat does.
+struct FormatLines {
+  NameValueList List;
+  std::vector<size_t> FileLine;  // per line of List
+  size_t FileLineCount = 0;      // the lines of the file, as SplitLines counts them
+};
+FormatLines ReadFormatLines(const std::string& path);
+// The same for the text of a layout file.
+FormatLines CleanFormatLines(std::string_view fileText);
 
 // The header parameters of layout formatName: an empty first line, then FILENAME (formatName +
 // ".qvl" unless a "$FILENAME=" line changes it) and every "$KEY=value" line before the first

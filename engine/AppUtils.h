@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,6 +126,15 @@ class FormatIndex {
   // The value of the first line whose name text equals this line's, ignoring case; empty
   // when no line with "=" carries that name text.
   std::string_view RectText(size_t line) const;
+
+  // The line whose value is this line's rectangle text: the first line of the same name text,
+  // which is the line itself unless an earlier line repeats its name. Nothing when no line
+  // with "=" carries that name text.
+  std::optional<size_t> RectLine(size_t line) const {
+    if (rectLine_[line] == kNoLine)
+      return std::nullopt;
+    return rectLine_[line];
+  }
 
   // ParseEntryName of the line's name text.
   EntryName ReadName(size_t line) const;

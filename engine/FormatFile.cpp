@@ -21,21 +21,34 @@ bool IsControl(char c) {
 
 }  // namespace
 
-void LoadFormat(AppState& state, const std::string& path) {
-  DebugMessage("Load Format (qvlFile)");
-  std::vector<std::string> lines =
-      NameValueList::SplitLines(Fs::ReadFile(path, kMaxFormatFileBytes));
+FormatLines ReadFormatLines(const std::string& path) {
+  return CleanFormatLines(Fs::ReadFile(path, kMaxFormatFileBytes));
+}
+
+FormatLines CleanFormatLines(std::string_view fileText) {
+  std::vector<std::string> lines = NameValueList::SplitLines(fileText);
 
   // The kind of a line is decided on it as read, so "\t#x" stays (as "#x").
+  FormatLines result;
   std::vector<std::string> kept;
   kept.reserve(lines.size());
-  for (std::string& line : lines) {
+  result.FileLine.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string& line = lines[i];
     if (line.empty() || IsCommentStart(line.front()))
       continue;
     std::erase_if(line, IsControl);
     kept.push_back(std::move(line));
+    result.FileLine.push_back(i + 1);
   }
-  state.FormatList = NameValueList(std::move(kept));
+  result.List = NameValueList(std::move(kept));
+  result.FileLineCount = lines.size();
+  return result;
+}
+
+void LoadFormat(AppState& state, const std::string& path) {
+  DebugMessage("Load Format (qvlFile)");
+  state.FormatList = std::move(ReadFormatLines(path).List);
 }
 
 NameValueList ReadFormatHeader(const std::string& appFolder, const std::string& formatName) {

@@ -48,8 +48,21 @@ bool WritesLosslessly(const std::string& target, PixelFormat depth) {
   return codec && codec->WritesLosslessly(depth);
 }
 
-// The line's kind and, for a block, its rectangle; the parser's texts go to line.ParseTexts.
-void ReadEntry(const FormatIndex& entries, size_t i, Line& line) {
+}  // namespace
+
+void ReadPlanLine(const FormatIndex& entries, size_t i, TemplateToSkinPlan::Line& line) {
+  EntryName name;
+  try {
+    name = ReadEntryName(entries, i);
+  } catch (const ConvertError&) {
+    line.Kind = LineKind::MalformedOffset;
+    line.Error = std::current_exception();
+    return;
+  }
+  if (name.Target.empty())
+    return;
+  line.Target = std::move(name.Target);
+  line.Offset = name.Offset;
   try {
     line.Source = entries.ReadRect(i, line.Offset);
   } catch (const std::exception&) {
@@ -58,8 +71,6 @@ void ReadEntry(const FormatIndex& entries, size_t i, Line& line) {
   }
   line.Kind = Fs::IsContainedPath(line.Target) ? LineKind::Block : LineKind::LeavesSkinFolder;
 }
-
-}  // namespace
 
 int TemplateToSkinPlan::EntryCount() const {
   return static_cast<int>(std::count_if(Lines.begin(), Lines.end(), [](const Line& line) {
@@ -80,21 +91,14 @@ TemplateToSkinPlan PlanTemplateToSkin(const NameValueList& formatList, PixelForm
   size_t openJob = kNoJob;
   for (size_t i = 0; i < entries.Count(); ++i) {
     Line& line = plan.Lines.emplace_back();
-    EntryName name;
-    try {
-      name = ReadEntryName(entries, i);
-    } catch (const ConvertError&) {
-      line.Kind = LineKind::MalformedOffset;
-      line.Error = std::current_exception();
-      break;
-    }
-    if (name.Target.empty())
-      continue;
-    line.Target = std::move(name.Target);
-    line.Offset = name.Offset;
+    // Reading the name sends no debug texts: what is captured comes from the rectangle.
     capture.CaptureInto(&line.ParseTexts);
-    ReadEntry(entries, i, line);
+    ReadPlanLine(entries, i, line);
     capture.CaptureInto(nullptr);
+    if (line.Kind == LineKind::MalformedOffset)
+      break;
+    if (line.Kind == LineKind::NoEntry)
+      continue;
 
     if (openJob != kNoJob && plan.Jobs[openJob].Target != line.Target)
       openJob = kNoJob;

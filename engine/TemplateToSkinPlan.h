@@ -62,5 +62,11 @@ struct TemplateToSkinPlan {
   int EntryCount() const;
 };
 
+class FormatIndex;
+
+// How the plan reads layout line i on its own: its kind and, for an entry, target and offset;
+// for a block also its rectangle; for a malformed offset the error. Job is left alone.
+void ReadPlanLine(const FormatIndex& entries, size_t i, TemplateToSkinPlan::Line& line);
+
 // pixelChoice: a depth, or pfAuto for 32 bits. Sends no debug texts.
 TemplateToSkinPlan PlanTemplateToSkin(const NameValueList& formatList, PixelFormat pixelChoice);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ImageCodecs.h"
 #include "imaging/ABitmap.h"
 #include "imaging/PngFile.h"
 #include "tests/support/TempDir.h"
@@ -327,6 +328,174 @@ TEST_F(CliTest, RunsThatCannotStartOrEndEarlyExitWithTwo) {
   }
   EXPECT_FALSE(fs::exists(Path("out.png")));
   EXPECT_FALSE(fs::exists(Path("no")));
+}
+
+// check: each small layout carries one kind of fault and gives exactly these lines.
+TEST_F(CliTest, CheckGivesOneFindingLineForEachKindOfFault) {
+  const auto writeImage = [this](const std::string& relative, int32_t width, int32_t height) {
+    dir_.Write(relative, FindImageCodec(relative)->Write(TABitmap(width, height), pf32bit));
+  };
+  fs::create_directory(Path("empty-skin"));
+  writeImage("small-skin/n.bmp", 4, 4);
+  writeImage("full-skin/n.bmp", 4, 4);
+  writeImage("full-skin/sub/o.png", 4, 4);
+
+  struct Case {
+    std::string layout;
+    std::vector<std::string> options;
+    std::vector<std::string> lines;  // the findings and the summary
+    int status;
+  };
+  const std::string clean = "0 errors, 0 warnings";
+  const std::string oneError = "1 errors, 0 warnings";
+  const std::vector<Case> cases = {
+      {"a.bmp=0,0,4x4\nb.png=4,0,4x4\n", {"--template", "template.png"}, {clean}, 0},
+      {"a.bmp=0,0,4X4\n",
+       {},
+       {"layout.qvl:1: error: bad rectangle \"0,0,4X4\": '' is not a valid integer value",
+        oneError},
+       1},
+      {"# comment\n\nb.bmp=0,0,0x4\n",
+       {},
+       {"layout.qvl:3: error: rectangle 0,0,0x4 has no pixels: width and height must be above 0",
+        oneError},
+       1},
+      {"a.bmp=0,0,4x4\r\nc.bmp,1=0,0,4x4\r\nd.bmp=8,0,4x4\r\n",
+       {},
+       {"layout.qvl:2: error: Malformed offset in the layout entry \"c.bmp,1\": '' is not a valid "
+        "integer value (the conversions stop at this line)",
+        oneError},
+       1},
+      {"c.bmp,2147483647,0=0,0,4x4\n",
+       {},
+       {"layout.qvl:1: error: bad rectangle \"0,0,4x4\": a block of 4x4 at 2147483647,0 is out "
+        "of the integer range",
+        oneError},
+       1},
+      {"..\\d.bmp=0,0,4x4\n",
+       {},
+       {"layout.qvl:1: error: target \"..\\d.bmp\" leaves the skin folder", oneError},
+       1},
+      {"e|f.bmp=0,0,4x4\n",
+       {},
+       {"layout.qvl:1: error: target \"e|f.bmp\" holds '|', which Windows refuses in a file name",
+        oneError},
+       1},
+      {"f.jpg=0,0,4x4\n",
+       {},
+       {"layout.qvl:1: error: target \"f.jpg\" cannot be written: temp>>skin writes .bmp and "
+        ".png files only",
+        oneError},
+       1},
+      {"g.bmp=0,0,4x4\n# again\nG.bmp=8,0,4x4\n",
+       {},
+       {"layout.qvl:3: error: name \"G.bmp\" repeats line 1: this line takes line 1's rectangle "
+        "and its own is ignored",
+        oneError},
+       1},
+      {"h.bmp=0,0,4x4\nh.bmp,2,0=8,0,4x4\n",
+       {},
+       {"layout.qvl:2: error: block overlaps line 1's block inside \"h.bmp\" at 2,0,2x4: this "
+        "one covers it",
+        oneError},
+       1},
+      {"i.bmp=250,0,10x10\nj.bmp=0,112,4x4\n",
+       {"--template", "template.png"},
+       {"layout.qvl:1: error: rectangle 250,0,10x10 lies partly outside the template (256x112)",
+        "layout.qvl:2: error: rectangle 0,112,4x4 lies wholly outside the template (256x112)",
+        "2 errors, 0 warnings"},
+       1},
+      {"k.bmp=0,0,4x4\nl.bmp=2,2,4x4\n",
+       {},
+       {"layout.qvl:2: warning: rectangle overlaps line 1's (\"k.bmp\") at 2,2,2x2: skin>>temp "
+        "pastes this one over it",
+        "0 errors, 1 warnings"},
+       0},
+      {"m.bmp=0,0,4x4\n",
+       {"--skin-folder", "empty-skin"},
+       {"layout.qvl:1: error: skin file \"m.bmp\" is missing", oneError},
+       1},
+      {"n.bmp,2,0=0,0,4x4\n",
+       {"--skin-folder", "small-skin"},
+       {"layout.qvl:1: error: skin file \"n.bmp\" is 4x4, smaller than this block needs (6x4)",
+        "layout.qvl:1: warning: skin file \"n.bmp\" (4x4) has 8 pixels that no block covers: "
+        "skin>>temp drops them",
+        "1 errors, 1 warnings"},
+       1},
+      {"n.bmp=0,0,4x4\n",
+       {"--skin-folder", "full-skin/"},
+       {"layout.qvl: warning: 1 of the 2 image files of the skin folder are named by no entry:",
+        "layout.qvl: warning: \"sub\\o.png\" is named by no entry", "0 errors, 2 warnings"},
+       0},
+  };
+  for (const Case& c : cases) {
+    dir_.Write("layout.qvl", c.layout);
+    std::vector<std::string> args{"check", "layout.qvl"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliResult result = Run(args);
+    EXPECT_EQ(result.status, c.status) << c.layout << result.err;
+    EXPECT_EQ(result.OutLines(), c.lines) << c.layout;
+    EXPECT_EQ(result.err, "") << c.layout;
+  }
+
+  const CliResult sample =
+      Run({"check", "sample", "--app-folder", Path(""), "--template", "template.png"});
+  EXPECT_EQ(sample.status, 0) << sample.err;
+  EXPECT_EQ(sample.OutLines(), std::vector<std::string>{clean});
+}
+
+TEST_F(CliTest, LayoutToolsExitWithTwoWhenTheirInputsCannotBeRead) {
+  dir_.Write("layout.qvl", "a.bmp=0,0,2x2\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"check", "missing.qvl"},
+      {"check", "layout.qvl", "--template", "missing.png"},
+      {"check", "layout.qvl", "--skin-folder", "no-skin"},
+      {"check", "layout.qvl", "--width", "5"},
+      {"guide", "missing.qvl", "out.png"},
+      {"guide", "layout.qvl", "out.bmp"},
+      {"make-layout", "no-skin", "new.qvl"},
+      {"make-layout", "skin", "new.qvl", "--gap", "-1"},
+  };
+  fs::create_directory(Path("skin"));
+  for (const std::vector<std::string>& args : cases) {
+    const CliResult result = Run(args);
+    EXPECT_EQ(result.status, 2) << args[1] << " " << args.back();
+    EXPECT_NE(result.err, "") << args.back();
+  }
+  EXPECT_FALSE(fs::exists(Path("new.qvl")));
+}
+
+// make-layout of the skin that temp2skin cuts from the sample, then check and guide of it.
+TEST_F(CliTest, MakeLayoutCheckAndGuideWorkTogether) {
+  ASSERT_EQ(Run({"temp2skin", "template.png", "skin", "sample", "--app-folder", Path("")}).status,
+            0);
+  dir_.Write("skin/readme.txt", "not an image");
+  const CliResult made = Run({"make-layout", "skin", "made.qvl", "--width", "512"});
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.OutLines().front(), "skipped: readme.txt (not a BMP or PNG file)");
+  EXPECT_NE(made.out.find("made.qvl: 14 entries, template "), std::string::npos) << made.out;
+  EXPECT_EQ(dir_.Read("made.qvl").rfind("$TITLE=skin\r\n", 0), 0u);
+
+  ASSERT_EQ(Run({"skin2temp", "made.png", "skin", "made.qvl", "--app-folder", Path("")}).status, 0);
+  const CliResult check =
+      Run({"check", "made.qvl", "--template", "made.png", "--skin-folder", "skin"});
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_EQ(check.OutLines(), std::vector<std::string>{"0 errors, 0 warnings"});
+
+  const CliResult guide = Run({"guide", "made.qvl", "guide.png", "--template", "made.png"});
+  EXPECT_EQ(guide.status, 0) << guide.err;
+  const TABitmap picture = FindImageCodec("guide.png")->Read(dir_.Read("guide.png"));
+  const TABitmap templateBitmap = FindImageCodec("made.png")->Read(dir_.Read("made.png"));
+  EXPECT_EQ(picture.Width(), templateBitmap.Width());
+  EXPECT_EQ(picture.Height(), templateBitmap.Height());
+
+  dir_.Write("skin/extra/new.png", FindImageCodec("new.png")->Write(TABitmap(10, 10), pf32bit));
+  const CliResult update = Run({"make-layout", "skin", "updated.qvl", "--update", "made.qvl"});
+  EXPECT_EQ(update.status, 0) << update.err;
+  EXPECT_NE(update.out.find("1 new entries below the existing ones"), std::string::npos)
+      << update.out;
+  EXPECT_NE(update.out.find("must be enlarged"), std::string::npos);
+  EXPECT_EQ(dir_.Read("updated.qvl").rfind(dir_.Read("made.qvl"), 0), 0u);
 }
 
 }  // namespace

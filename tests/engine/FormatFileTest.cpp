@@ -94,6 +94,22 @@ struct HeaderCase {
   Lines params;
 };
 
+// The layout tools name each kept line by its line in the file, as an editor counts them.
+TEST(LoadFormatTest, NumbersEachKeptLineByItsLineInTheFile) {
+  TempDir dir;
+  // LF CR gives an empty line between; a NUL ends the text.
+  static constexpr char kText[] = "$T=1\r\n# c\n\na=1\n\r\tb=2\rc\0d=3";
+  dir.Write("a.qvl", std::string_view(kText, sizeof kText - 1));
+  const FormatLines lines = ReadFormatLines(dir / "a.qvl");
+  EXPECT_EQ(lines.List.Lines(), (Lines{"a=1", "b=2", "c"}));
+  EXPECT_EQ(lines.FileLine, (std::vector<size_t>{4, 6, 7}));
+  EXPECT_EQ(lines.FileLineCount, 7u);
+
+  AppState state;
+  LoadFormat(state, dir / "a.qvl");
+  EXPECT_EQ(state.FormatList.Lines(), lines.List.Lines());
+}
+
 TEST(ReadFormatHeaderTest, ReadsDollarLinesBeforeTheEndMarker) {
   const HeaderCase cases[] = {
       {"first value of a repeated key, end marker by name",
