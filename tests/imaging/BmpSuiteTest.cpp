@@ -51,9 +51,10 @@ std::map<std::string, std::vector<std::string>> ReferenceImages(const std::strin
   return references;
 }
 
-// Bit fields of other than 8 bits are widened by repeating their bits or cut to their top 8
+// Colour fields of other than 8 bits are widened by repeating their bits or cut to their top 8
 // bits; the references scale them exactly, which may come out one step apart. Everything else
-// must match exactly.
+// must match exactly, alpha too: the suite's alpha fields have 1, 2, 4 or 8 bits, which
+// repeating widens exactly.
 int Tolerance(const std::string& file) {
   const auto* p = reinterpret_cast<const uint8_t*>(file.data());
   if (file.size() < 34 || bmp::Load32(p + 14) < bmp::kInfoHeaderSize)
@@ -65,9 +66,10 @@ int Tolerance(const std::string& file) {
              : 0;
 }
 
-// Empty when image equals reference, each byte within tolerance; else the first difference. A
-// pixel that the reference shows fully transparent has no colour to compare: the suite's files
-// store colours there that its references replace by black or grey.
+// Empty when image equals reference, each colour byte within tolerance and each transparency
+// byte exactly; else the first difference. A pixel that the reference shows fully transparent
+// has no colour to compare: the suite's files store colours there that its references replace
+// by black or grey.
 std::string Difference(const TABitmap& image, const TABitmap& reference, int tolerance) {
   if (image.Width() != reference.Width() || image.Height() != reference.Height())
     return std::to_string(image.Width()) + " x " + std::to_string(image.Height()) + " instead of " +
@@ -76,7 +78,7 @@ std::string Difference(const TABitmap& image, const TABitmap& reference, int tol
     for (int x = 0; x < image.Width(); ++x) {
       const Pixel ours = At(image, x, y), theirs = At(reference, x, y);
       for (int c = theirs[3] == 255 ? 3 : 0; c < 4; ++c)
-        if (std::abs(ours[c] - theirs[c]) > tolerance)
+        if (std::abs(ours[c] - theirs[c]) > (c == 3 ? 0 : tolerance))
           return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
                  Describe(ours) + " instead of " + Describe(theirs);
     }
