@@ -10,13 +10,15 @@
 // Our BMP codec: whole files and bare DIBs (header + colour table + pixel rows) to and from the
 // 32-bit working bitmap. Readers throw ImageError naming the problem.
 //
-// Reading takes 12-, 40-, 52-, 56-, 108- and 124-byte headers; 1, 4 and 8 bits with colour
-// tables (short ones too; indices past the table read black), RLE8 and RLE4 (pixels the runs
-// skip take colour table entry 0), 16 bits (5-5-5 or bit fields), 24 and 32 bits (bit fields
-// or not), rows bottom-up or top-down. Pixels get transparency byte 0 (opaque), except in
-// 32-bit files without bit fields, whose fourth bytes are taken as they stand; an alpha mask
-// is not read. Fields narrower than 8 bits are widened by repeating their bits. A zero width
-// or height gives an empty bitmap of that size.
+// Reading takes 12-, 40-, 52-, 56-, 108- and 124-byte headers and the 64-byte OS/2 2.x header;
+// 1, 4 and 8 bits with colour tables (short ones too; indices past the table read black), RLE8
+// and RLE4 (pixels the runs skip take colour table entry 0), 16 bits (5-5-5 or bit fields), 24
+// and 32 bits (bit fields or not), rows bottom-up or top-down. Pixels get transparency byte 0
+// (opaque), except in 32-bit files without bit fields, whose fourth bytes are taken as they
+// stand, and in bit-field files (compression 3 or 6) with an alpha mask, whose transparency
+// byte is 255 - alpha; an alpha mask in a header without bit fields is not read. Fields
+// narrower than 8 bits are widened by repeating their bits, longer ones cut to their top 8. A
+// zero width or height gives an empty bitmap of that size.
 
 // A whole .bmp file (BITMAPFILEHEADER first).
 TABitmap ReadBmp(std::string_view fileBytes);

@@ -13,6 +13,9 @@ namespace bmp {
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kCoreHeaderSize = 12;
 constexpr size_t kInfoHeaderSize = 40;
+constexpr size_t kV2HeaderSize = 52;     // the 40 bytes and the red, green and blue masks
+constexpr size_t kV3HeaderSize = 56;     // the same and the alpha mask
+constexpr size_t kOs2V2HeaderSize = 64;  // the 40 bytes, then fields of OS/2's own
 constexpr size_t kV4HeaderSize = 108;
 constexpr size_t kV5HeaderSize = 124;
 

@@ -64,7 +64,7 @@ struct DibLayout {
   uint32_t compression = kRgb;
   uint32_t imageSize = 0;  // 0 when the header leaves it open
   bool bitFields = false;
-  uint32_t masks[3] = {};  // red, green, blue
+  uint32_t masks[4] = {};  // red, green, blue, alpha (0: the pixels have no alpha)
   size_t paletteOffset = 0;
   size_t paletteEntrySize = 4;
   uint32_t paletteEntries = 0;  // as the header claims them
@@ -93,6 +93,16 @@ void CheckDimensions(int64_t width, int64_t height) {
   }
 }
 
+// OS/2 2.x headers give compression types 3 and 4 meanings of their own.
+void CheckOs2Compression(uint32_t compression) {
+  if (compression == 3)
+    Fail("Huffman 1D compression is not supported");
+  if (compression == 4)
+    Fail("RLE24 compression is not supported");
+  if (compression > kRle4)
+    Fail("the compression type " + std::to_string(compression) + " is not supported");
+}
+
 // Reads the information header (any of the sizes paint programs write) and, for a 40-byte
 // header with bit fields, the masks that follow it.
 DibLayout ParseHeader(std::string_view area) {
@@ -100,8 +110,10 @@ DibLayout ParseHeader(std::string_view area) {
   if (area.size() < 4)
     Fail("the header is cut short");
   const uint32_t headerSize = Load32(p);
-  if (headerSize != kCoreHeaderSize && headerSize != kInfoHeaderSize && headerSize != 52 &&
-      headerSize != 56 && headerSize != kV4HeaderSize && headerSize != kV5HeaderSize) {
+  if (headerSize != kCoreHeaderSize && headerSize != kInfoHeaderSize &&
+      headerSize != kV2HeaderSize && headerSize != kV3HeaderSize &&
+      headerSize != kOs2V2HeaderSize && headerSize != kV4HeaderSize &&
+      headerSize != kV5HeaderSize) {
     Fail("the header size " + std::to_string(headerSize) + " is not one this reader knows");
   }
   if (area.size() < headerSize)
@@ -128,6 +140,8 @@ DibLayout ParseHeader(std::string_view area) {
     const uint32_t colorsUsed = Load32(p + 32);
     d.paletteOffset = headerSize;
 
+    if (headerSize == kOs2V2HeaderSize)
+      CheckOs2Compression(d.compression);
     if (const char* name = CompressionName(d.compression))
       Fail(std::string(name) + " is not supported");
     if (d.compression > kAlphaBitFields)
@@ -145,15 +159,18 @@ DibLayout ParseHeader(std::string_view area) {
         Fail("bit fields need 16 or 32 bits a pixel, not " + std::to_string(d.bitCount));
       d.bitFields = true;
       const uint8_t* masks = p + kInfoHeaderSize;
+      // Red, green and blue, and alpha where the header has room for it.
+      int maskCount = headerSize >= kV3HeaderSize ? 4 : 3;
       if (headerSize == kInfoHeaderSize) {
         // The masks follow the header (the alpha mask too, for the alpha variant); the
         // colour table, if any, follows them.
-        const size_t maskBytes = d.compression == kAlphaBitFields ? 16 : 12;
+        maskCount = d.compression == kAlphaBitFields ? 4 : 3;
+        const size_t maskBytes = 4 * static_cast<size_t>(maskCount);
         if (area.size() < kInfoHeaderSize + maskBytes)
           Fail("the bit-field masks are cut short");
         d.paletteOffset += maskBytes;
       }
-      for (int i = 0; i < 3; ++i)
+      for (int i = 0; i < maskCount; ++i)
         d.masks[i] = Load32(masks + 4 * i);
     } else if (d.compression != kRgb && d.bitCount > 8) {
       Fail("RLE compression does not go with " + std::to_string(d.bitCount) + " bits a pixel");
@@ -224,8 +241,9 @@ class RowDecoder {
       red_ = Channel::FromMask(d.masks[0], d.bitCount, "red");
       green_ = Channel::FromMask(d.masks[1], d.bitCount, "green");
       blue_ = Channel::FromMask(d.masks[2], d.bitCount, "blue");
-      plain32_ =
-          d.bitCount == 32 && d.masks[0] == 0xFF0000 && d.masks[1] == 0xFF00 && d.masks[2] == 0xFF;
+      alpha_ = Channel::FromMask(d.masks[3], d.bitCount, "alpha");
+      plain32_ = d.bitCount == 32 && d.masks[0] == 0xFF0000 && d.masks[1] == 0xFF00 &&
+                 d.masks[2] == 0xFF && (d.masks[3] == 0 || d.masks[3] == 0xFF000000);
     }
   }
 
@@ -261,9 +279,10 @@ class RowDecoder {
           // The fourth byte goes unchanged into the transparency byte.
           std::memcpy(dst, src, static_cast<size_t>(w) * 4);
         } else if (plain32_) {
+          const bool withAlpha = alpha_.mask != 0;
           for (int32_t x = 0; x < w; ++x, src += 4, dst += 4) {
             std::memcpy(dst, src, 3);
-            dst[3] = 0;
+            dst[3] = withAlpha ? static_cast<uint8_t>(255 - src[3]) : 0;
           }
         } else {
           for (int32_t x = 0; x < w; ++x)
@@ -282,12 +301,12 @@ class RowDecoder {
     q[0] = blue_.Get(pixel);
     q[1] = green_.Get(pixel);
     q[2] = red_.Get(pixel);
-    q[3] = 0;
+    q[3] = alpha_.mask == 0 ? 0 : static_cast<uint8_t>(255 - alpha_.Get(pixel));
   }
 
   const DibLayout& d_;
   const Palette& palette_;
-  Channel red_, green_, blue_;
+  Channel red_, green_, blue_, alpha_;
   bool plain32_ = false;
 };
 

@@ -26,13 +26,22 @@ std::string ReadWhole(const std::string& path) {
   return bytes.str();
 }
 
-// Raw RGBA, rows top-down, as the other programs dump it, turned into our pixel order. The
-// fourth byte becomes 0 (opaque) unless the file's fourth bytes are taken as they stand.
-std::vector<Pixel> FromRgba(const std::string& rgba, bool rawFourthByte) {
+// What the fourth byte of a pixel read from a fixture holds.
+enum class Fourth {
+  kOpaque,  // 0, whatever the file holds there
+  kRaw,     // the file's fourth byte as it stands
+  kAlpha,   // 255 - the alpha that the other program decodes
+};
+
+// Raw RGBA, rows top-down, as the other programs dump it, turned into our pixel order.
+std::vector<Pixel> FromRgba(const std::string& rgba, Fourth fourth) {
   std::vector<Pixel> pixels;
   for (size_t i = 0; i + 4 <= rgba.size(); i += 4) {
     const auto* p = reinterpret_cast<const uint8_t*>(rgba.data()) + i;
-    pixels.push_back({p[2], p[1], p[0], rawFourthByte ? p[3] : uint8_t{0}});
+    const uint8_t last = fourth == Fourth::kOpaque ? 0
+                         : fourth == Fourth::kRaw  ? p[3]
+                                                   : static_cast<uint8_t>(255 - p[3]);
+    pixels.push_back({p[2], p[1], p[0], last});
   }
   return pixels;
 }
@@ -40,17 +49,32 @@ std::vector<Pixel> FromRgba(const std::string& rgba, bool rawFourthByte) {
 struct Fixture {
   const char* name;
   PixelFormat rewriteAs;  // a format that holds the image without loss
-  bool rawFourthByte;
+  Fourth fourth = Fourth::kOpaque;
 };
 
 const Fixture kFixtures[] = {
-    {"im-v5-24", 6, false},   {"im-info-24", 6, false},     {"im-core-24", 6, false},
-    {"im-core-4", 2, false},  {"im-info-8", 3, false},      {"im-info-4", 2, false},
-    {"im-info-1", 1, false},  {"im-rle8", 3, false},        {"im-555", 4, false},
-    {"im-565", 5, false},     {"im-v5-32-alpha", 6, false}, {"v4-24", 6, false},
-    {"info56-565", 5, false}, {"topdown-24", 6, false},     {"rle4-skips", 2, false},
-    {"rle8-skips", 3, false}, {"pil-1", 1, false},          {"pil-L8", 3, false},
-    {"pil-P8", 3, false},     {"pil-24", 6, false},         {"pil-32", 7, true},
+    {"im-v5-24", 6},
+    {"im-info-24", 6},
+    {"im-core-24", 6},
+    {"im-core-4", 2},
+    {"im-info-8", 3},
+    {"im-info-4", 2},
+    {"im-info-1", 1},
+    {"im-rle8", 3},
+    {"im-555", 4},
+    {"im-565", 5},
+    {"v4-24", 6},
+    {"info56-565", 5},
+    {"topdown-24", 6},
+    {"rle4-skips", 2},
+    {"rle8-skips", 3},
+    {"pil-1", 1},
+    {"pil-L8", 3},
+    {"pil-P8", 3},
+    {"pil-24", 6},
+    {"pil-32", 7, Fourth::kRaw},
+    // Bit fields with an alpha mask (the V5 and V4 24-bit files carry one without bit fields).
+    {"im-v5-32-alpha", 7, Fourth::kAlpha},
 };
 
 TEST(BmpInteropTest, ReadsFilesOfOtherProgramsAsTheyDecodeThemAndWritesThemBackLosslessly) {
@@ -60,7 +84,7 @@ TEST(BmpInteropTest, ReadsFilesOfOtherProgramsAsTheyDecodeThemAndWritesThemBackL
     const TABitmap image = ReadBmp(ReadWhole(base + ".bmp"));
     ASSERT_EQ(image.Width(), 13);
     ASSERT_EQ(image.Height(), 7);
-    const std::vector<Pixel> expected = FromRgba(ReadWhole(base + ".rgba"), f.rawFourthByte);
+    const std::vector<Pixel> expected = FromRgba(ReadWhole(base + ".rgba"), f.fourth);
     EXPECT_TRUE(SamePixels(PixelsOf(image), expected));
     EXPECT_TRUE(SamePixels(PixelsOf(ReadBmp(WriteBmp(image, f.rewriteAs))), expected));
   }
@@ -114,7 +138,7 @@ void ExpectTheyReadWhatWeWrite(const Decoder& decoder) {
     ASSERT_EQ(std::system(Substitute(decoder.command, bmpFile, dump).c_str()), 0);
 
     // Their colours must be ours; at 24 and 32 bits, the image's own.
-    const std::vector<Pixel> theirs = FromRgba(dir.Read("out.rgba"), false);
+    const std::vector<Pixel> theirs = FromRgba(dir.Read("out.rgba"), Fourth::kOpaque);
     std::vector<Pixel> ours = PixelsOf(ReadBmp(written));
     for (Pixel& p : ours)
       p[3] = 0;
