@@ -99,7 +99,7 @@ void MakeTargetFolders(const std::string& skinFolder, const std::string& target)
 void GrowToFit(TABitmap& bitmap, const TPoint& offset, int64_t w, int64_t h) {
   const int64_t width = std::max<int64_t>(bitmap.Width(), offset.X + w);
   const int64_t height = std::max<int64_t>(bitmap.Height(), offset.Y + h);
-  if (width > TABitmap::kMaxSide || height > TABitmap::kMaxSide)
+  if (!TABitmap::IsAllowedSize(width, height))
     throw ImageError("The image would be " + std::to_string(width) + " x " +
                      std::to_string(height) + " pixels, which is too large.");
   bitmap.SetWidth(static_cast<int32_t>(width));

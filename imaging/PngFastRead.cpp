@@ -33,8 +33,7 @@ std::optional<TABitmap> ReadPlainPng(std::string_view fileBytes) {
   const uint32_t width = BigEndian32(ihdr);
   const uint32_t height = BigEndian32(ihdr + 4);
   const uint8_t depth = ihdr[8], colourType = ihdr[9];
-  if (width == 0 || height == 0 || width > TABitmap::kMaxSide || height > TABitmap::kMaxSide ||
-      int64_t{width} * height > TABitmap::kMaxPixels || depth != 8 ||
+  if (width == 0 || height == 0 || !TABitmap::IsAllowedSize(width, height) || depth != 8 ||
       (colourType != 2 && colourType != 6) || ihdr[10] != 0 || ihdr[11] != 0 || ihdr[12] != 0)
     return std::nullopt;
 
