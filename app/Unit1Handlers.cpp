@@ -117,9 +117,7 @@ const NameValueList& TMainForm::FormatParams(int index) {
 }
 
 std::string TMainForm::FormatItemText(int index) {
-  const NameValueList& params = FormatParams(index);
-  std::string text = params.Value("TITLE");
-  return text.empty() ? params.Value("FILENAME") : text;
+  return FormatTitle(FormatParams(index));
 }
 
 void TMainForm::Cmb_qvlFileChange(int index) {

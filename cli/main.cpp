@@ -10,7 +10,6 @@
 #include "cli/Arguments.h"
 #include "cli/ConsoleReport.h"
 #include "cli/ConsoleText.h"
-#include "cli/FormatListing.h"
 #include "engine/AppMain.h"
 #include "engine/AppUtils.h"
 #include "engine/Fs.h"
@@ -140,9 +139,10 @@ int main(int argc, char** argv) {
     LoadCaptions(state.CaptionList, "quorvane_cap.ini");
 
     if (args.command == CliCommand::Formats) {
-      for (const FormatListing& format : ListFormats(state.AppFolder))
-        std::printf("%s\t%s\n", ToTerminalText(format.name).c_str(),
-                    ToTerminalText(format.title).c_str());
+      for (const std::string& name : ListFormatNames(state.AppFolder)) {
+        const std::string title = FormatTitle(ReadFormatHeader(state.AppFolder, name));
+        std::printf("%s\t%s\n", ToTerminalText(name).c_str(), ToTerminalText(title).c_str());
+      }
       return kExitDone;
     }
     LoadPlugins(state);
