@@ -79,7 +79,8 @@ void TMainForm::Btn_TemplateFileClick() {
 void TMainForm::Edit_TemplateFileNameChange() {
   state_.BackupDone = false;
   if (Chk_AutoSkinName->isChecked())
-    Cmb_SkinName->setEditText(ToQString(WithoutExtension(FileNamePart(TemplateFileText()))));
+    Cmb_SkinName->setEditText(
+        ToQString(WithoutExtension(PathText::FileNamePart(TemplateFileText()))));
 }
 
 void TMainForm::Btn_SkinRootFolderClick() {

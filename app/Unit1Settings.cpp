@@ -55,7 +55,7 @@ void TMainForm::ReadSettings() {
                                        ? 0
                                        : static_cast<int>(pixelItem - PixelFormatItems.begin()));
 
-  const QString dialogFolder = ToQString(FileFolder(TemplateFileText()));
+  const QString dialogFolder = ToQString(PathText::FileFolder(TemplateFileText()));
   if (!dialogFolder.isEmpty())
     OpenDialog1->setDirectory(dialogFolder);
 

@@ -13,6 +13,7 @@
 #include "engine/AppMain.h"
 #include "engine/AppUtils.h"
 #include "engine/Fs.h"
+#include "engine/PathText.h"
 #include "engine/TextCase.h"
 
 namespace {
@@ -43,10 +44,8 @@ std::string WithTrailingSeparator(std::string folder) {
 
 // The folder that holds path, or "." for a bare name.
 std::string ParentFolder(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  if (slash == std::string::npos)
-    return ".";
-  return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+  const std::string folder = PathText::FileFolder(path);
+  return folder.empty() ? "." : folder;
 }
 
 bool EndsWithQvl(const std::string& text) {

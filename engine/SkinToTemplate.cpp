@@ -15,7 +15,7 @@
 namespace {
 
 bool HasPngExtension(const std::string& path) {
-  const std::string name = FileNamePart(path);
+  const std::string name = PathText::FileNamePart(path);
   const size_t dot = name.find_last_of('.');
   return dot != std::string::npos && SameText(std::string_view(name).substr(dot), ".png");
 }
@@ -41,7 +41,7 @@ void SkinToTemplate(AppState& state, Report& report, const std::string& template
   LoadFormat(state, formatFile);
   const size_t lineCount = state.FormatList.Count();
   const int lines = static_cast<int>(lineCount);
-  report.BeginJob(FileNamePart(skinFolder), FileNamePart(templateFile), 2 * lines);
+  report.BeginJob(PathText::FileNamePart(skinFolder), PathText::FileNamePart(templateFile), 2 * lines);
 
   const FormatIndex entries(state.FormatList);
   TABitmap templateBitmap;

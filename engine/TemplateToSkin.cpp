@@ -48,7 +48,7 @@ bool IsSavedKind(const std::string& path) {
 // case and without the trailing dots and spaces that Windows ignores. Saves of one key are
 // done one after the other.
 std::string SameFileKey(const std::string& path) {
-  std::string key = UpperCaseText(FileNamePart(path));
+  std::string key = UpperCaseText(PathText::FileNamePart(path));
   while (!key.empty() && (key.back() == '.' || key.back() == ' '))
     key.pop_back();
   return key;
@@ -92,7 +92,7 @@ void ReadTemplate(AppState& state, const std::string& templateFile) {
 void MakeTargetFolders(const std::string& skinFolder, const std::string& target) {
   if (!Fs::DirectoryExists(skinFolder))
     Fs::CreateDir(skinFolder);
-  Fs::CreateFolders(skinFolder, FolderPart(target));
+  Fs::CreateFolders(skinFolder, PathText::FolderWithoutSeparator(target));
 }
 
 // Grows bitmap (never shrinks it) so that a block of w x h fits at offset.
@@ -115,7 +115,7 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
   LoadFormat(state, formatFile);
   DebugMessage("Set Form2");
   const size_t lineCount = state.FormatList.Count();
-  report.BeginJob(FileNamePart(templateFile), FileNamePart(skinFolder),
+  report.BeginJob(PathText::FileNamePart(templateFile), PathText::FileNamePart(skinFolder),
                   static_cast<int>(lineCount));
 
   const FormatIndex entries(state.FormatList);
@@ -233,7 +233,7 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
 
       try {
         DebugMessage("Check Dirctory");
-        if (!Fs::DirectoryExists(FolderPart(path))) {
+        if (!Fs::DirectoryExists(PathText::FolderWithoutSeparator(path))) {
           // A pending save may be of a file whose name a new folder would take.
           saves.Finish();
           DebugMessage("Make Dir");
