@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/NameValueList.h"
+#include "engine/TSPlug.h"
 #include "imaging/ABitmap.h"
-#include "imaging/TSPlug.h"
 
 namespace Fs {
 class FolderNames;
