@@ -38,13 +38,6 @@ void SizeToText(QLabel* label) {
   label->resize(label->sizeHint().width(), kLabelHeight);
 }
 
-// Whether a file name ends in ".qvl", letter case ignored, as the file system matches it.
-bool IsFormatFileName(std::string_view name) {
-  constexpr std::string_view kExtension = ".qvl";
-  return name.size() >= kExtension.size() &&
-         SameText(name.substr(name.size() - kExtension.size()), kExtension);
-}
-
 }  // namespace
 
 TMainForm::TMainForm(AppState& state, std::string appFolder, QWidget* parent)
@@ -219,18 +212,7 @@ void TMainForm::SetOpenDialogFilter() {
 }
 
 void TMainForm::FillFormatBox() {
-  std::vector<std::string> names;
-  for (const std::string& file : Fs::ListFiles(appFolder_)) {
-    if (IsFormatFileName(file))
-      names.push_back(file.substr(0, file.size() - 4));
-  }
-  // Sorted as the box sorts: letter case ignored, then byte order for a stable result.
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const std::string upperA = UpperCaseText(a);
-    const std::string upperB = UpperCaseText(b);
-    return upperA != upperB ? upperA < upperB : a < b;
-  });
-  formatNames_ = std::move(names);
+  formatNames_ = ListFormatNames(appFolder_);
   formatParams_.assign(formatNames_.size(), std::nullopt);
   Cmb_qvlFile->clear();
   for (const std::string& name : formatNames_)

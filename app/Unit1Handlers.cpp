@@ -79,7 +79,8 @@ void TMainForm::Btn_TemplateFileClick() {
 void TMainForm::Edit_TemplateFileNameChange() {
   state_.BackupDone = false;
   if (Chk_AutoSkinName->isChecked())
-    Cmb_SkinName->setEditText(ToQString(WithoutExtension(FileNamePart(TemplateFileText()))));
+    Cmb_SkinName->setEditText(
+        ToQString(WithoutExtension(PathText::FileNamePart(TemplateFileText()))));
 }
 
 void TMainForm::Btn_SkinRootFolderClick() {
@@ -117,9 +118,7 @@ const NameValueList& TMainForm::FormatParams(int index) {
 }
 
 std::string TMainForm::FormatItemText(int index) {
-  const NameValueList& params = FormatParams(index);
-  std::string text = params.Value("TITLE");
-  return text.empty() ? params.Value("FILENAME") : text;
+  return FormatTitle(FormatParams(index));
 }
 
 void TMainForm::Cmb_qvlFileChange(int index) {

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <algorithm>
+#include <optional>
 
 #include "app/OwnerDrawComboBox.h"
 #include "app/SjisText.h"
@@ -11,7 +13,6 @@
 #include "engine/AppUtils.h"
 #include "engine/Fs.h"
 #include "engine/PathText.h"
-#include "engine/TextCase.h"
 
 namespace {
 
@@ -45,15 +46,16 @@ void TMainForm::ReadSettings() {
   Edit_SkinRootFolder->setText(ToQString(SettingsList.Value("rootfolder")));
   Cmb_SkinName->setEditText(ToQString(SettingsList.Value("skinname")));
 
-  const std::string pixelFormat = SettingsList.Value("pixelformat");
-  int pixelIndex = 0;
-  for (int i = 0; i < Cmb_PixelFormat->count() && pixelIndex == 0; ++i) {
-    if (SameText(ToSjis(Cmb_PixelFormat->itemText(i)), pixelFormat))
-      pixelIndex = i;
-  }
-  Cmb_PixelFormat->setCurrentIndex(pixelIndex);
+  // The box lists PixelFormatItems in order; an unknown text selects the first item.
+  const std::optional<PixelFormat> choice = PixelFormatChoice(SettingsList.Value("pixelformat"));
+  const auto pixelItem =
+      std::find_if(PixelFormatItems.begin(), PixelFormatItems.end(),
+                   [&](const PixelFormatItem& item) { return item.Choice == choice; });
+  Cmb_PixelFormat->setCurrentIndex(pixelItem == PixelFormatItems.end()
+                                       ? 0
+                                       : static_cast<int>(pixelItem - PixelFormatItems.begin()));
 
-  const QString dialogFolder = ToQString(FileFolder(TemplateFileText()));
+  const QString dialogFolder = ToQString(PathText::FileFolder(TemplateFileText()));
   if (!dialogFolder.isEmpty())
     OpenDialog1->setDirectory(dialogFolder);
 

@@ -278,7 +278,7 @@ int RunMakeLayout(AppState& state, const LayoutArguments& args) {
   LayoutMakerOptions options;
   options.Width = NumberOption(args, "--width", options.Width, 1);
   options.Gap = NumberOption(args, "--gap", options.Gap, 0);
-  options.Title = Option(args, "--title").value_or(FileNamePart(skinFolder));
+  options.Title = Option(args, "--title").value_or(PathText::FileNamePart(skinFolder));
   if (!Fs::DirectoryExists(skinFolder)) {
     PrintProblem("the skin folder \"" + skinFolder + "\" does not exist");
     return kExitAborted;

@@ -12,11 +12,11 @@
 #include "cli/Arguments.h"
 #include "cli/ConsoleReport.h"
 #include "cli/ConsoleText.h"
-#include "cli/FormatListing.h"
 #include "cli/LayoutCommands.h"
 #include "engine/AppMain.h"
 #include "engine/AppUtils.h"
 #include "engine/Fs.h"
+#include "engine/PathText.h"
 #include "engine/TextCase.h"
 
 namespace {
@@ -47,10 +47,8 @@ std::string WithTrailingSeparator(std::string folder) {
 
 // The folder that holds path, or "." for a bare name.
 std::string ParentFolder(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  if (slash == std::string::npos)
-    return ".";
-  return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+  const std::string folder = PathText::FileFolder(path);
+  return folder.empty() ? "." : folder;
 }
 
 bool EndsWithQvl(const std::string& text) {
@@ -151,9 +149,10 @@ int main(int argc, char** argv) {
     LoadCaptions(state.CaptionList, "quorvane_cap.ini");
 
     if (args.command == CliCommand::Formats) {
-      for (const FormatListing& format : ListFormats(state.AppFolder))
-        std::printf("%s\t%s\n", ToTerminalText(format.name).c_str(),
-                    ToTerminalText(format.title).c_str());
+      for (const std::string& name : ListFormatNames(state.AppFolder)) {
+        const std::string title = FormatTitle(ReadFormatHeader(state.AppFolder, name));
+        std::printf("%s\t%s\n", ToTerminalText(name).c_str(), ToTerminalText(title).c_str());
+      }
       return kExitDone;
     }
     LoadPlugins(state);

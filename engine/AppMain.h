@@ -10,8 +10,8 @@
 
 #include "engine/ImageCodecs.h"
 #include "engine/NameValueList.h"
+#include "engine/TSPlug.h"
 #include "imaging/ABitmap.h"
-#include "imaging/TSPlug.h"
 
 namespace Fs {
 class FolderNames;
@@ -72,6 +72,15 @@ FormatLines CleanFormatLines(std::string_view fileText);
 // line named "$ENDPARAMS", keys upper-cased without their "$", a repeated key keeping its first
 // value, an empty value removing the key. A missing or unreadable file gives FILENAME alone.
 NameValueList ReadFormatHeader(const std::string& appFolder, const std::string& formatName);
+
+// The layouts in appFolder, as the main window's format box lists them: every file whose name
+// ends in ".qvl" (letter case ignored) gives its name without that ending (a file named ".qvl"
+// the empty name), ordered by the names with their ASCII letters upper-cased, equal ones in
+// byte order.
+std::vector<std::string> ListFormatNames(const std::string& appFolder);
+
+// The text that names a layout in a list: the TITLE parameter of its header, else FILENAME.
+std::string FormatTitle(const NameValueList& header);
 
 // ---- Image files ----------------------------------------------------------------------------
 // The extension of a file name picks the codec: ".png" and ".bmp" are read and written here,

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -92,4 +93,25 @@ NameValueList ReadFormatHeader(const std::string& appFolder, const std::string& 
 
   params.insert(params.begin(), std::string());
   return NameValueList(std::move(params));
+}
+
+std::vector<std::string> ListFormatNames(const std::string& appFolder) {
+  constexpr std::string_view kExtension = ".qvl";
+  std::vector<std::string> names;
+  for (const std::string& file : Fs::ListFiles(appFolder)) {
+    if (file.size() >= kExtension.size() &&
+        SameText(std::string_view(file).substr(file.size() - kExtension.size()), kExtension))
+      names.push_back(file.substr(0, file.size() - kExtension.size()));
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const std::string upperA = UpperCaseText(a);
+    const std::string upperB = UpperCaseText(b);
+    return upperA != upperB ? upperA < upperB : a < b;
+  });
+  return names;
+}
+
+std::string FormatTitle(const NameValueList& header) {
+  std::string title = header.Value("TITLE");
+  return title.empty() ? header.Value("FILENAME") : title;
 }

@@ -120,6 +120,33 @@ std::vector<std::string> ListFolders(std::string_view folder);
 // "/" byte counts as a separator, as NativePath treats them on POSIX.
 bool IsContainedPath(std::string_view relative);
 
+// ---- Wildcard search ------------------------------------------------------------------------
+
+// The part of a native path up to and including its last separator (on Windows "\", "/" or a
+// drive's ":", on POSIX "/"); empty when it has none. A name found in that folder joins it
+// without a separator of its own.
+std::string FolderWithSeparator(std::string_view nativePath);
+
+// The files that match a wildcard pattern, a native path whose last component may hold "*"
+// (any run of characters) and "?" (one character), letter case ignored: each as
+// FolderWithSeparator(pattern) followed by its name. Hidden files and folders are skipped.
+// Windows gives them in the order the file system lists them; on POSIX, where directory order
+// is arbitrary, they are sorted by name ignoring ASCII case (the order NTFS lists them in). A
+// missing folder gives none.
+std::vector<std::string> FindFiles(std::string_view pattern);
+
+// ---- Per-user settings of other programs ----------------------------------------------------
+
+#ifdef _WIN32
+// The text value name under key of HKEY_CURRENT_USER; empty when either is missing or the
+// value holds no text.
+std::string UserRegistryText(std::string_view key, std::string_view name);
+#else
+// The folder of the user's settings files: $XDG_CONFIG_HOME when it is an absolute path, else
+// $HOME/.config; empty when neither is known.
+std::string UserConfigFolder();
+#endif
+
 // ---- Write faults, for tests ----------------------------------------------------------------
 // Tests install a fault plan to see how the callers cope with a disk that fills up or fails
 // while files are written. Without one every write goes ahead.

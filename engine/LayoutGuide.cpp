@@ -49,7 +49,7 @@ std::string LabelThatFits(const std::string& target, int64_t width, int64_t heig
   constexpr int32_t kFrameAndPadding = 2 * (1 + kLabelPadding);
   if (height < BitmapFont::kGlyphHeight + kFrameAndPadding)
     return {};
-  std::string name = FileNamePart(target);
+  std::string name = PathText::FileNamePart(target);
   if (BitmapFont::TextWidth(name) + kFrameAndPadding <= width)
     return name;
   const size_t dot = name.rfind('.');
@@ -104,7 +104,7 @@ TABitmap DrawLayoutGuide(const FormatLines& layout, const TABitmap* templateImag
   std::unordered_map<std::string, TColor> folderColours;
   for (const Line& block : blocks) {
     const auto [at, isNew] =
-        folderColours.try_emplace(UpperCaseText(FolderPart(block.Target)),
+        folderColours.try_emplace(UpperCaseText(PathText::FolderWithoutSeparator(block.Target)),
                                   kFolderColours[folderColours.size() % kFolderColours.size()]);
     canvas.FrameRect(block.Source, at->second);
   }

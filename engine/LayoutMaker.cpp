@@ -44,7 +44,7 @@ std::string FileKey(std::string_view path) {
 std::map<std::string, std::vector<const SkinImage*>> ByFolder(std::span<const SkinImage> images) {
   std::map<std::string, std::vector<const SkinImage*>> folders;
   for (const SkinImage& image : images)
-    folders[FolderPart(image.Path)].push_back(&image);
+    folders[PathText::FolderWithoutSeparator(image.Path)].push_back(&image);
   for (auto& [folder, files] : folders) {
     std::sort(files.begin(), files.end(),
               [](const SkinImage* a, const SkinImage* b) { return a->Path < b->Path; });

@@ -2,12 +2,14 @@
 
 #include "engine/TextCase.h"
 
+namespace PathText {
+
 std::string FileNamePart(std::string_view path) {
   const size_t last = FindLastCharOf(path, "\\/:");
   return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
 }
 
-std::string FolderPart(std::string_view path) {
+std::string FolderWithoutSeparator(std::string_view path) {
   const size_t last = FindLastCharOf(path, "\\/");
   return std::string(last == std::string_view::npos ? std::string_view() : path.substr(0, last));
 }
@@ -21,3 +23,5 @@ std::string FileFolder(std::string_view path) {
     return std::string(path.substr(0, last + 1));
   return std::string(folder);
 }
+
+}  // namespace PathText

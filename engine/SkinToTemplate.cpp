@@ -48,7 +48,7 @@ void SkinToTemplate(AppState& state, Report& report, const std::string& template
   LoadFormat(state, formatFile);
   const size_t lineCount = state.FormatList.Count();
   const int lines = static_cast<int>(lineCount);
-  report.BeginJob(FileNamePart(skinFolder), FileNamePart(templateFile), 2 * lines);
+  report.BeginJob(PathText::FileNamePart(skinFolder), PathText::FileNamePart(templateFile), 2 * lines);
 
   const FormatIndex entries(state.FormatList);
   TABitmap templateBitmap;

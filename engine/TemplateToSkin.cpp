@@ -43,7 +43,7 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
   DebugMessage("Reload Format");
   LoadFormat(state, formatFile);
   DebugMessage("Set Form2");
-  report.BeginJob(FileNamePart(templateFile), FileNamePart(skinFolder),
+  report.BeginJob(PathText::FileNamePart(templateFile), PathText::FileNamePart(skinFolder),
                   static_cast<int>(state.FormatList.Count()));
 
   if (Fs::FileExists(templateFile)) {

@@ -33,15 +33,14 @@ using Image = std::shared_ptr<const TABitmap>;
 void MakeTargetFolders(const std::string& skinFolder, const std::string& target) {
   if (!Fs::DirectoryExists(skinFolder))
     Fs::CreateDir(skinFolder);
-  Fs::CreateFolders(skinFolder, FolderPart(target));
+  Fs::CreateFolders(skinFolder, PathText::FolderWithoutSeparator(target));
 }
 
 // Whether bitmap can grow (never shrink) so that a block of w x h fits at offset.
 bool BlockFits(const TABitmap& bitmap, const TPoint& offset, int64_t w, int64_t h) {
   const int64_t width = std::max<int64_t>(bitmap.Width(), offset.X + w);
   const int64_t height = std::max<int64_t>(bitmap.Height(), offset.Y + h);
-  return width <= TABitmap::kMaxSide && height <= TABitmap::kMaxSide &&
-         width * height <= TABitmap::kMaxPixels;
+  return TABitmap::IsAllowedSize(width, height);
 }
 
 void GrowToFit(TABitmap& bitmap, const TPoint& offset, int64_t w, int64_t h) {
@@ -53,7 +52,7 @@ void GrowToFit(TABitmap& bitmap, const TPoint& offset, int64_t w, int64_t h) {
 // case and without the trailing dots and spaces that Windows ignores. Saves of one key are
 // done one after the other.
 std::string SameFileKey(const std::string& path) {
-  std::string key = UpperCaseText(FileNamePart(path));
+  std::string key = UpperCaseText(PathText::FileNamePart(path));
   while (!key.empty() && (key.back() == '.' || key.back() == ' '))
     key.pop_back();
   return key;
@@ -221,7 +220,7 @@ class PlanRun {
       built.contents.push_back(image);
     }
     lastImage_ = image;
-    if (built.contents.empty() || Fs::DirectoryExists(FolderPart(path)))
+    if (built.contents.empty() || Fs::DirectoryExists(PathText::FolderWithoutSeparator(path)))
       return;
     // A pending save may be of a file whose name a new folder would take.
     saves_.Finish();

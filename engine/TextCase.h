@@ -22,3 +22,7 @@ bool IsDoubleByteAt(std::string_view text, size_t i);
 // The position of the last byte of text that is one of chars and a character of its own (not
 // the second byte of a double-byte character), or npos.
 size_t FindLastCharOf(std::string_view text, std::string_view chars);
+
+// Whether name matches the wildcard pattern: "*" stands for any run of bytes, "?" for one byte,
+// and ASCII letters match either case. Byte by byte, as file names are matched on POSIX.
+bool MatchesWildcard(std::string_view pattern, std::string_view name);

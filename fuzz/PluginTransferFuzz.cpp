@@ -6,13 +6,13 @@
 #include "fuzz/FuzzSupport.h"
 #include "imaging/BmpFile.h"
 #include "imaging/Errors.h"
-#include "imaging/TSPlug.h"
+#include "imaging/LoadedPlugins.h"
 
 namespace {
 
-TSusiePlugIn& Host() {
-  static TSusiePlugIn host;
-  static const int loaded = host.LoadPlugins(QUORVANE_FUZZ_PLUGIN);
+LoadedPlugins& Host() {
+  static LoadedPlugins host;
+  static const int loaded = host.LoadLibraries({QUORVANE_FUZZ_PLUGIN});
   FuzzCheck(loaded == 1, "the fuzz plug-in did not load");
   return host;
 }

@@ -10,8 +10,7 @@
 namespace {
 
 void CheckSize(int64_t width, int64_t height) {
-  if (width < 0 || height < 0 || width > TABitmap::kMaxSide || height > TABitmap::kMaxSide ||
-      width * height > TABitmap::kMaxPixels) {
+  if (!TABitmap::IsAllowedSize(width, height)) {
     throw ImageError("Image size " + std::to_string(width) + " x " + std::to_string(height) +
                      " is out of range (each side at most " + std::to_string(TABitmap::kMaxSide) +
                      " pixels, at most " + std::to_string(TABitmap::kMaxPixels) +

@@ -45,6 +45,12 @@ class TABitmap {
   // anything is allocated: 268,435,456 pixels are 1 GiB of pixel data.
   static constexpr int32_t kMaxSide = 32768;
   static constexpr int64_t kMaxPixels = int64_t{1} << 28;
+  // Whether a bitmap of width x height may be made: no side negative or above kMaxSide, at
+  // most kMaxPixels pixels. Every decoder asks before it allocates.
+  static constexpr bool IsAllowedSize(int64_t width, int64_t height) {
+    return width >= 0 && height >= 0 && width <= kMaxSide && height <= kMaxSide &&
+           width * height <= kMaxPixels;
+  }
 
   TABitmap() = default;
   TABitmap(int32_t width, int32_t height) { SetSize(width, height); }

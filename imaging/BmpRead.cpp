@@ -85,8 +85,7 @@ const char* CompressionName(uint32_t compression) {
 void CheckDimensions(int64_t width, int64_t height) {
   if (width < 0)
     Fail("the width " + std::to_string(width) + " is negative");
-  if (width > TABitmap::kMaxSide || height > TABitmap::kMaxSide ||
-      width * height > TABitmap::kMaxPixels) {
+  if (!TABitmap::IsAllowedSize(width, height)) {
     Fail("the image size " + std::to_string(width) + " x " + std::to_string(height) +
          " is too large (each side at most " + std::to_string(TABitmap::kMaxSide) +
          " pixels, at most " + std::to_string(TABitmap::kMaxPixels) + " pixels in all)");

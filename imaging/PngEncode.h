@@ -9,18 +9,20 @@
 
 #include "imaging/ABitmap.h"
 #include "imaging/PixelMemory.h"
+#include "imaging/PngFormat.h"
 
 // The parts of the PNG writer, apart so that the benchmark can weigh row filters and
 // compression levels against each other. WritePng (PngFile.h) uses the chosen pair below.
 
+// The writer's choice of row filter: one filter type for every row, or Adaptive.
 enum class PngRowFilter : uint8_t {
-  None = 0,
-  Sub = 1,
-  Up = 2,
-  Average = 3,
-  Paeth = 4,
+  None = static_cast<uint8_t>(png::FilterType::None),
+  Sub = static_cast<uint8_t>(png::FilterType::Sub),
+  Up = static_cast<uint8_t>(png::FilterType::Up),
+  Average = static_cast<uint8_t>(png::FilterType::Average),
+  Paeth = static_cast<uint8_t>(png::FilterType::Paeth),
   // Per row, the filter whose output has the smallest sum of absolute values (as signed bytes).
-  Adaptive = 5,
+  Adaptive = Paeth + 1,
 };
 
 inline constexpr PngRowFilter kPngWriteFilter = PngRowFilter::Up;

@@ -8,14 +8,10 @@
 #include <new>
 
 #include "imaging/PixelMemory.h"
-#include "imaging/PngPixels.h"
+#include "imaging/PngFormat.h"
 #include "imaging/PngRowDecode.h"
 
 namespace {
-
-uint32_t BigEndian32(const uint8_t* p) {
-  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-}
 
 struct DecompressorDeleter {
   void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
@@ -25,46 +21,47 @@ struct DecompressorDeleter {
 
 std::optional<TABitmap> ReadPlainPng(std::string_view fileBytes) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(fileBytes.data());
-  size_t at = kPngSignature.size();
-  if (fileBytes.size() < at + 8 + 13 || std::memcmp(bytes + at + 4, "IHDR", 4) != 0 ||
-      BigEndian32(bytes + at) != 13)
+  size_t at = png::kSignature.size();
+  if (fileBytes.size() < at + 8 + png::kHeaderBytes)
     return std::nullopt;
-  const uint8_t* ihdr = bytes + at + 8;
-  const uint32_t width = BigEndian32(ihdr);
-  const uint32_t height = BigEndian32(ihdr + 4);
-  const uint8_t depth = ihdr[8], colourType = ihdr[9];
-  if (width == 0 || height == 0 || width > TABitmap::kMaxSide || height > TABitmap::kMaxSide ||
-      int64_t{width} * height > TABitmap::kMaxPixels || depth != 8 ||
-      (colourType != 2 && colourType != 6) || ihdr[10] != 0 || ihdr[11] != 0 || ihdr[12] != 0)
+  const png::Chunk first = png::ChunkAt(bytes, at);
+  if (first.type != "IHDR" || first.length != png::kHeaderBytes)
+    return std::nullopt;
+  const png::ImageHeader header = png::ReadImageHeader(first.data);
+  const uint32_t width = header.width;
+  const uint32_t height = header.height;
+  const uint8_t colourType = header.colourType;
+  if (width == 0 || height == 0 || !TABitmap::IsAllowedSize(width, height) ||
+      header.bitDepth != 8 ||
+      (colourType != png::kTruecolour && colourType != png::kTruecolourAlpha) ||
+      header.compressionMethod != 0 || header.filterMethod != 0 || header.interlaceMethod != 0)
     return std::nullopt;
 
   // The image data, joined; only ancillary chunks besides IHDR, IDAT and IEND, and no tRNS.
   size_t idatSize = 0;
-  for (size_t chunk = at;;) {
-    const uint32_t length = BigEndian32(bytes + chunk);
-    const char* type = fileBytes.data() + chunk + 4;
-    if (std::memcmp(type, "IEND", 4) == 0)
+  for (size_t next = at;;) {
+    const png::Chunk chunk = png::ChunkAt(bytes, next);
+    if (chunk.type == "IEND")
       break;
-    if (std::memcmp(type, "IDAT", 4) == 0)
-      idatSize += length;
-    else if (std::memcmp(type, "IHDR", 4) != 0 &&
-             ((type[0] & 0x20) == 0 || std::memcmp(type, "tRNS", 4) == 0))
+    if (chunk.type == "IDAT")
+      idatSize += chunk.length;
+    else if (chunk.type != "IHDR" && ((chunk.type[0] & 0x20) == 0 || chunk.type == "tRNS"))
       return std::nullopt;
-    chunk += 12 + size_t{length};
+    next = chunk.next;
   }
   ByteBuffer idat(idatSize);
   for (size_t joined = 0; joined < idatSize;) {
-    const uint32_t length = BigEndian32(bytes + at);
-    if (std::memcmp(bytes + at + 4, "IDAT", 4) == 0) {
-      std::memcpy(idat.data() + joined, bytes + at + 8, length);
-      joined += length;
+    const png::Chunk chunk = png::ChunkAt(bytes, at);
+    if (chunk.type == "IDAT") {
+      std::memcpy(idat.data() + joined, chunk.data, chunk.length);
+      joined += chunk.length;
     }
-    at += 12 + size_t{length};
+    at = chunk.next;
   }
 
   // The rows are inflated into the bitmap's own buffer, at its end, and turned into pixels from
   // its start (see DecodePngRows): one template-sized buffer is allocated instead of two.
-  const size_t bpp = colourType == 6 ? 4 : 3;
+  const size_t bpp = colourType == png::kTruecolourAlpha ? 4 : 3;
   const size_t rowBytes = size_t{width} * bpp;
   const size_t rawRowBytes = rowBytes + 1;
   const size_t rawSize = rawRowBytes * height;

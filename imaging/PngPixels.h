@@ -4,15 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-
-// What the PNG reader and writer share.
-
-inline constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
 
 // The bitmap holds a pixel as blue, green, red, transparency byte; PNG as red, green, blue,
 // alpha, with alpha = 255 - transparency. The same exchange turns either into the other.

@@ -11,6 +11,7 @@
 #include "imaging/Errors.h"
 #include "imaging/PngFastRead.h"
 #include "imaging/PngFile.h"
+#include "imaging/PngFormat.h"
 #include "imaging/PngPixels.h"
 
 namespace {
@@ -58,30 +59,26 @@ void Check(int error) {
     Fail(error);
 }
 
-uint32_t BigEndian32(const uint8_t* p) {
-  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-}
-
 // The signature and every chunk up to IEND: whole, with a matching CRC. The library would let a
 // file pass whose last chunks are cut off once the image data is complete, and judges the
 // header's values before its checksum.
 void CheckChunks(std::string_view fileBytes) {
-  if (fileBytes.substr(0, kPngSignature.size()) != kPngSignature)
+  if (fileBytes.substr(0, png::kSignature.size()) != png::kSignature)
     Fail(SPNG_ESIGNATURE);
   const auto* bytes = reinterpret_cast<const uint8_t*>(fileBytes.data());
-  size_t at = kPngSignature.size();
+  size_t at = png::kSignature.size();
   for (;;) {
-    if (fileBytes.size() - at < 12)
+    if (fileBytes.size() - at < png::kChunkFrameBytes)
       Fail(SPNG_IO_EOF);
-    const uint32_t length = BigEndian32(bytes + at);
-    if (length > fileBytes.size() - at - 12)
+    const png::Chunk chunk = png::ChunkAt(bytes, at);
+    if (chunk.length > fileBytes.size() - at - png::kChunkFrameBytes)
       Fail(SPNG_IO_EOF);
-    const uint8_t* type = bytes + at + 4;
-    if (BigEndian32(type + 4 + length) != libdeflate_crc32(0, type, 4 + size_t{length}))
+    if (png::Load32(chunk.data + chunk.length) !=
+        libdeflate_crc32(0, chunk.type.data(), 4 + size_t{chunk.length}))
       Fail(SPNG_ECHUNK_CRC);
-    if (std::memcmp(type, "IEND", 4) == 0)
+    if (chunk.type == "IEND")
       return;
-    at += 12 + size_t{length};
+    at = chunk.next;
   }
 }
 

@@ -54,14 +54,15 @@ class RowDecoder {
     const size_t part = kPartPixels * bytesPerPixel_;
     for (size_t y = first; y < height_; y += threads_) {
       const uint8_t* const in = raw_ + y * (rowBytes_ + 1);
-      const uint8_t type = in[0];
-      if (!IsPngFilterType(type)) {
+      if (!png::IsFilterType(in[0])) {
         failed_.store(true);
         return;
       }
       uint8_t* const row = Kept(y);
       const uint8_t* const above = y == 0 ? zeros_.data() : Kept(y - 1);
-      const bool readsAbove = y > 0 && type >= 2;  // Up, Average, Paeth
+      const auto type = static_cast<png::FilterType>(in[0]);
+      const bool readsAbove =
+          y > 0 && type != png::FilterType::None && type != png::FilterType::Sub;
       for (size_t from = 0; from < rowBytes_; from += part) {
         const size_t to = std::min(from + part, rowBytes_);
         if (readsAbove && !Await(y - 1, to))

@@ -1,6 +1,7 @@
 #include "imaging/PngUnfilter.h"
 
-#include <cstdlib>
+#include "imaging/PngFormat.h"
+
 #include <cstring>
 
 #ifdef __SSE2__
@@ -9,15 +10,7 @@
 
 namespace {
 
-inline uint8_t Paeth(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a);
-  const int pb = std::abs(p - b);
-  const int pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc)
-    return static_cast<uint8_t>(a);
-  return static_cast<uint8_t>(pb <= pc ? b : c);
-}
+using png::FilterType;
 
 #ifdef __SSE2__
 // Sub, Average and Paeth for 4-byte pixels, one pixel at a time in 16-bit lanes: each pixel
@@ -49,20 +42,21 @@ void UnfilterWideUp(const uint8_t* in, uint8_t* out, const uint8_t* above, size_
     out[i] = static_cast<uint8_t>(in[i] + above[i]);
 }
 
-void UnfilterWide4(uint8_t type, const uint8_t* in, uint8_t* out, const uint8_t* above, size_t from,
-                   size_t to) {
+void UnfilterWide4(FilterType type, const uint8_t* in, uint8_t* out, const uint8_t* above,
+                   size_t from, size_t to) {
   const __m128i lowBytes = _mm_set1_epi16(0xFF);
   // The pixels left of the part: itself and the one above it.
   __m128i a = from > 0 ? LoadPixel(out + from - 4) : _mm_setzero_si128();
-  __m128i c = type == 4 && from > 0 ? LoadPixel(above + from - 4) : _mm_setzero_si128();
+  __m128i c =
+      type == FilterType::Paeth && from > 0 ? LoadPixel(above + from - 4) : _mm_setzero_si128();
   switch (type) {
-    case 1:
+    case FilterType::Sub:
       for (size_t i = from; i < to; i += 4) {
         a = _mm_and_si128(_mm_add_epi16(LoadPixel(in + i), a), lowBytes);
         StorePixel(out + i, a);
       }
       return;
-    case 3:
+    case FilterType::Average:
       for (size_t i = from; i < to; i += 4) {
         const __m128i b = LoadPixel(above + i);
         const __m128i average = _mm_srli_epi16(_mm_add_epi16(a, b), 1);
@@ -70,7 +64,7 @@ void UnfilterWide4(uint8_t type, const uint8_t* in, uint8_t* out, const uint8_t*
         StorePixel(out + i, a);
       }
       return;
-    default:  // 4
+    default:  // Paeth
       for (size_t i = from; i < to; i += 4) {
         const __m128i b = LoadPixel(above + i);
         __m128i pa = _mm_sub_epi16(b, c);  // estimate - a
@@ -91,38 +85,40 @@ void UnfilterWide4(uint8_t type, const uint8_t* in, uint8_t* out, const uint8_t*
 #endif
 
 template <size_t Bpp>
-void UnfilterPart(uint8_t type, const uint8_t* in, uint8_t* out, const uint8_t* above, size_t from,
-                  size_t to) {
+void UnfilterPart(FilterType type, const uint8_t* in, uint8_t* out, const uint8_t* above,
+                  size_t from, size_t to) {
 #ifdef __SSE2__
-  if (type == 2) {
+  if (type == FilterType::Up) {
     UnfilterWideUp(in, out, above, from, to);
     return;
   }
-  if (Bpp == 4 && (type == 1 || type == 3 || type == 4)) {
+  if (Bpp == 4 &&
+      (type == FilterType::Sub || type == FilterType::Average || type == FilterType::Paeth)) {
     UnfilterWide4(type, in, out, above, from, to);
     return;
   }
 #endif
   switch (type) {
-    case 0:
+    case FilterType::None:
       std::memcpy(out + from, in + from, to - from);
       return;
-    case 1:
+    case FilterType::Sub:
       for (size_t i = from; i < to; ++i)
         out[i] = static_cast<uint8_t>(in[i] + (i < Bpp ? 0 : out[i - Bpp]));
       return;
-    case 2:
+    case FilterType::Up:
       for (size_t i = from; i < to; ++i)
         out[i] = static_cast<uint8_t>(in[i] + above[i]);
       return;
-    case 3:
+    case FilterType::Average:
       for (size_t i = from; i < to; ++i)
         out[i] = static_cast<uint8_t>(in[i] + (((i < Bpp ? 0 : out[i - Bpp]) + above[i]) >> 1));
       return;
-    default:  // 4
+    default:  // Paeth
       for (size_t i = from; i < to; ++i) {
         out[i] = static_cast<uint8_t>(
-            in[i] + (i < Bpp ? above[i] : Paeth(out[i - Bpp], above[i], above[i - Bpp])));
+            in[i] +
+            (i < Bpp ? above[i] : png::PaethPredictor(out[i - Bpp], above[i], above[i - Bpp])));
       }
       return;
   }
@@ -130,7 +126,7 @@ void UnfilterPart(uint8_t type, const uint8_t* in, uint8_t* out, const uint8_t* 
 
 }  // namespace
 
-void UnfilterPngRowPart(size_t bytesPerPixel, uint8_t type, const uint8_t* in, uint8_t* out,
+void UnfilterPngRowPart(size_t bytesPerPixel, png::FilterType type, const uint8_t* in, uint8_t* out,
                         const uint8_t* above, size_t from, size_t to) {
   if (bytesPerPixel == 4)
     UnfilterPart<4>(type, in, out, above, from, to);

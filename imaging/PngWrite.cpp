@@ -12,6 +12,7 @@
 #include "imaging/Errors.h"
 #include "imaging/PngEncode.h"
 #include "imaging/PngFile.h"
+#include "imaging/PngFormat.h"
 #include "imaging/PngPixels.h"
 
 namespace {
@@ -26,15 +27,6 @@ void CheckWritable(const TABitmap& bitmap) {
                      std::to_string(bitmap.Height()) +
                      " pixels cannot be written as PNG: it needs at least one pixel");
   }
-}
-
-uint8_t PaethPredictor(int a, int b, int c) {
-  const int pa = std::abs(b - c);
-  const int pb = std::abs(a - c);
-  const int pc = std::abs(a + b - 2 * c);
-  if (pa <= pb && pa <= pc)
-    return static_cast<uint8_t>(a);
-  return static_cast<uint8_t>(pb <= pc ? b : c);
 }
 
 // Filters n bytes of row against the row above (all zero for the first row).
@@ -64,8 +56,8 @@ void FilterRow(PngRowFilter filter, const uint8_t* row, const uint8_t* above, ui
       for (size_t i = 0; i < bpp; ++i)
         out[i] = static_cast<uint8_t>(row[i] - above[i]);
       for (size_t i = bpp; i < n; ++i)
-        out[i] =
-            static_cast<uint8_t>(row[i] - PaethPredictor(row[i - bpp], above[i], above[i - bpp]));
+        out[i] = static_cast<uint8_t>(row[i] -
+                                      png::PaethPredictor(row[i - bpp], above[i], above[i - bpp]));
       break;
     case PngRowFilter::Adaptive:
       break;  // resolved per row by the caller
@@ -86,9 +78,9 @@ struct CompressorDeleter {
 };
 
 void PutBigEndian32(std::string& out, uint32_t value) {
-  const char bytes[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-                         static_cast<char>(value >> 8), static_cast<char>(value)};
-  out.append(bytes, 4);
+  uint8_t bytes[4];
+  png::Store32(bytes, value);
+  out.append(reinterpret_cast<const char*>(bytes), 4);
 }
 
 void PutChunk(std::string& out, const char (&type)[5], const uint8_t* data, size_t size) {
@@ -158,22 +150,12 @@ size_t IdatCount(size_t streamSize) {
 
 std::string PngFrame(int32_t width, int32_t height, std::span<const uint8_t> zlibStream) {
   std::string frame;
-  frame.append(kPngSignature);
-  uint8_t header[13];
-  const auto put32 = [](uint8_t* at, uint32_t value) {
-    at[0] = static_cast<uint8_t>(value >> 24);
-    at[1] = static_cast<uint8_t>(value >> 16);
-    at[2] = static_cast<uint8_t>(value >> 8);
-    at[3] = static_cast<uint8_t>(value);
-  };
-  put32(header, static_cast<uint32_t>(width));
-  put32(header + 4, static_cast<uint32_t>(height));
-  header[8] = 8;   // bits per sample
-  header[9] = 6;   // colour type: red, green, blue, alpha
-  header[10] = 0;  // deflate
-  header[11] = 0;  // adaptive filtering with the five basic filter types
-  header[12] = 0;  // not interlaced
-  PutChunk(frame, "IHDR", header, sizeof header);
+  frame.append(png::kSignature);
+  png::ImageHeader header;  // 8-bit red, green, blue, alpha; not interlaced
+  header.width = static_cast<uint32_t>(width);
+  header.height = static_cast<uint32_t>(height);
+  const auto headerBytes = png::ImageHeaderBytes(header);
+  PutChunk(frame, "IHDR", headerBytes.data(), headerBytes.size());
 
   const size_t chunks = IdatCount(zlibStream.size());
   std::string crcs;

@@ -231,6 +231,16 @@ TEST_F(CliTest, FormatsListsEachLayoutWithItsTitle) {
                                 "b\tb.qvl", "sample\tSample window set"}));
 }
 
+TEST_F(CliTest, FormatsListsWhatTheWindowsFormatBoxLists) {
+  // A file named ".qvl" is a layout with the empty name; "_" sorts after the letters.
+  for (const char* name : {".qvl", "_.qvl", "b.QVL"})
+    dir_.Write(name, "");
+  const CliResult result = Run({"formats", "--app-folder=" + dir_.Path().string()});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.OutLines(), (std::vector<std::string>{"\t.qvl", "b\tb.qvl",
+                                                         "sample\tSample window set", "_\t_.qvl"}));
+}
+
 TEST_F(CliTest, TempToSkinWithoutFailuresPrintsTheCaptionAndCompletion) {
   const CliResult result =
       Run({"temp2skin", "template.png", Path("skin/"), "sample", "--app-folder", Path("")});

@@ -162,6 +162,33 @@ TEST(ReadFormatHeaderTest, TitleAndFileNameLookUpIgnoringCase) {
   EXPECT_EQ(params.Value("filename"), "n.qvl");
 }
 
+TEST(ListFormatNamesTest, ListsQvlFilesAsTheFormatBoxDoes) {
+  TempDir dir;
+  for (const char* name :
+       {"b.qvl", "a.qvl", "A.QVL", ".qvl", "_.Qvl", "notes.txt", "c.qvl.bak", "qvl"}) {
+    dir.Write(name, "");
+  }
+  std::filesystem::create_directory(dir.Path() / "d.qvl");
+  // Upper-cased, "_" sorts after the letters; "A" and "a" tie and go in byte order.
+  EXPECT_EQ(ListFormatNames(FolderOf(dir)), (Lines{"", "A", "a", "b", "_"}));
+  EXPECT_EQ(ListFormatNames(FolderOf(dir) + "missing/"), Lines{});
+}
+
+TEST(ListFormatNamesTest, TheTitleIsTheTitleParameterElseTheFileName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"$TITLE=Shown\r\n$FILENAME=other.bmp", "Shown"},
+      {"$FILENAME=other.bmp", "other.bmp"},
+      {"$TITLE=\r\n", "n.qvl"},
+      {"", "n.qvl"},
+      {"$FILENAME=\r\n", ""},
+  };
+  for (const auto& [file, title] : cases) {
+    TempDir dir;
+    dir.Write("n.qvl", file);
+    EXPECT_EQ(FormatTitle(ReadFormatHeader(FolderOf(dir), "n")), title) << file;
+  }
+}
+
 // The layout of the worked example: header, comment, empty line, a tab-led entry, a bad
 // rectangle and a remark.
 TEST(SampleLayoutTest, LoadsCleansAndReadsTheWorkedExample) {

@@ -19,5 +19,25 @@ TEST(PathTextTest, FileFolderKeepsTheSeparatorOfARootOnly) {
       {"\x95\x5Cx.bmp", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(FileFolder(c.path), c.folder) << c.path;
+    EXPECT_EQ(PathText::FileFolder(c.path), c.folder) << c.path;
+}
+
+TEST(PathTextTest, FileNameAndFolderSplitAtTheLastSeparator) {
+  struct Case {
+    std::string_view path;
+    std::string_view name;
+    std::string_view folder;
+  };
+  const Case cases[] = {
+      {"skin\\sub/x.bmp", "x.bmp", "skin\\sub"},
+      {"C:\\x.bmp", "x.bmp", "C:"},
+      {"C:x.bmp", "x.bmp", ""},  // a drive ends the name, not the folder
+      {"x.bmp", "x.bmp", ""},
+      {"skin\\", "", "skin"},
+      {"\x95\x5C\\\x95\x5C.bmp", "\x95\x5C.bmp", "\x95\x5C"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PathText::FileNamePart(c.path), c.name) << c.path;
+    EXPECT_EQ(PathText::FolderWithoutSeparator(c.path), c.folder) << c.path;
+  }
 }

@@ -7,7 +7,8 @@
 
 #include "engine/AppMain.h"
 #include "engine/AppUtils.h"
-#include "imaging/PluginSearch.h"
+#include "engine/Fs.h"
+#include "engine/PluginSearch.h"
 #include "tests/imaging/PluginTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -23,7 +24,7 @@ std::string Fixture(const std::string& name) {
 TEST(PlugInStartUpTest, StartUpLoadsTheRegisteredPluginsIntoTheState) {
   TempDir config;
   config.Write("Takechin/Susie.conf",
-               "[Plug-in]\nPath=" + std::string(FolderPart(QUORVANE_STB_PLUGIN)) + "\n");
+               "[Plug-in]\nPath=" + Fs::FolderWithSeparator(QUORVANE_STB_PLUGIN) + "\n");
   ScopedEnv xdg("XDG_CONFIG_HOME", config.Path().string());
 
   AppState state;
@@ -38,7 +39,9 @@ TEST(PlugInStartUpTest, StartUpLoadsTheRegisteredPluginsIntoTheState) {
 class PluginImageFilesTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(state_.SusiePlugIn1.LoadPlugins(PluginPattern(FolderPart(QUORVANE_STB_PLUGIN))), 1);
+    ASSERT_EQ(state_.SusiePlugIn1.LoadPlugins(
+                  PluginPattern(Fs::FolderWithSeparator(QUORVANE_STB_PLUGIN))),
+              1);
     SetDebugTarget([this](std::string_view text) { debug_.emplace_back(text); });
   }
   void TearDown() override { ClearDebugTarget(); }

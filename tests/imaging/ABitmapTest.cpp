@@ -75,6 +75,30 @@ TEST(ABitmapTest, NegativeOrAbsurdSizesAreRefusedWithoutChangingTheBitmap) {
   EXPECT_EQ(bitmap.Height(), 2);
 }
 
+TEST(ABitmapTest, AllowedSizesStopAtEachSideAndAtThePixelCount) {
+  constexpr int64_t side = TABitmap::kMaxSide;
+  constexpr int64_t rows = TABitmap::kMaxPixels / side;  // a full-width image this tall fits
+  const struct {
+    int64_t width, height;
+    bool allowed;
+  } cases[] = {
+      {0, 0, true},
+      {side, 1, true},
+      {side + 1, 1, false},
+      {1, side + 1, false},
+      {-1, 0, false},
+      {0, -1, false},
+      {side, rows, true},
+      {side, rows + 1, false},
+      {rows + 1, side, false},
+      {INT32_MAX, 1, false},
+      {INT64_MAX, INT64_MAX, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TABitmap::IsAllowedSize(c.width, c.height), c.allowed)
+        << c.width << " x " << c.height;
+}
+
 TEST(ABitmapTest, AssignMakesAnIndependentCopy) {
   TABitmap source(2, 1);
   Set(source, 1, 0, {9, 8, 7, 6});

@@ -9,9 +9,10 @@
 #include <iterator>
 #include <string>
 
-#include "imaging/PluginSearch.h"
+#include "engine/Fs.h"
+#include "engine/PluginSearch.h"
+#include "engine/TSPlug.h"
 #include "imaging/SusieBlocks.h"
-#include "imaging/TSPlug.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -25,7 +26,7 @@ std::string Fixture(const std::string& name) {
 class StbPluginTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(host_.LoadPlugins(PluginPattern(FolderPart(QUORVANE_STB_PLUGIN))), 1);
+    ASSERT_EQ(host_.LoadPlugins(PluginPattern(Fs::FolderWithSeparator(QUORVANE_STB_PLUGIN))), 1);
   }
   TSusiePlugIn host_;
 };
@@ -134,7 +135,7 @@ TEST_F(StbPluginTest, ReadsFromAFileAtAnOffsetAndAnswersPictureInfo) {
 }
 
 TEST_F(StbPluginTest, ItStopsWhenTheProgressHandlerThrows) {
-  host_.OnWorking = [](TSusiePlugIn&, int, int) { throw std::runtime_error("stop"); };
+  host_.OnWorking = [](LoadedPlugins&, int, int) { throw std::runtime_error("stop"); };
   const std::string tga = Fixture("tga/bottom-up.tga");
   TABitmap bitmap;
   EXPECT_THROW(host_.LoadPictureFromMemory(tga.data(), tga.size(), bitmap), std::runtime_error);

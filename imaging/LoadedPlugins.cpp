@@ -1,12 +1,10 @@
-#include "imaging/TSPlug.h"
+#include "imaging/LoadedPlugins.h"
 
 #include <cstring>
-#include <fstream>
 #include <utility>
 
 #include "imaging/BmpFile.h"
 #include "imaging/Errors.h"
-#include "imaging/PluginSearch.h"
 #include "imaging/SusieBlocks.h"
 
 namespace {
@@ -74,18 +72,9 @@ bool TransferDib(ReturnedBlock& headerBlock, ReturnedBlock& pixelBlock, TABitmap
 
 }  // namespace
 
-void TSusiePlugIn::Loaded(std::string_view programFolder) {
-  if (AutoSusie)
-    LoadRegisteredPlugins(programFolder);
-}
-
-int TSusiePlugIn::LoadRegisteredPlugins(std::string_view programFolder) {
-  return LoadPlugins(PluginPattern(SusiePluginFolder(programFolder)));
-}
-
-int TSusiePlugIn::LoadPlugins(std::string_view pattern) {
+int LoadedPlugins::LoadLibraries(const std::vector<std::string>& paths) {
   int added = 0;
-  for (const std::string& path : FindFiles(pattern)) {
+  for (const std::string& path : paths) {
     if (!IsNewPlugin(path))
       continue;
     auto plug = std::make_unique<TPlug>();
@@ -115,20 +104,20 @@ int TSusiePlugIn::LoadPlugins(std::string_view pattern) {
   return added;
 }
 
-void TSusiePlugIn::FreePlugins() {
+void LoadedPlugins::FreePlugins() {
   for (auto& plug : plugs_)
     plug.reset();
   plugs_.clear();
   filterText_ = kFilterStart;
 }
 
-const TPlug* TSusiePlugIn::GetPlug(int index) const {
+const TPlug* LoadedPlugins::GetPlug(int index) const {
   if (index < 0 || index >= PlugCount())
     return nullptr;
   return plugs_[static_cast<size_t>(index)].get();
 }
 
-bool TSusiePlugIn::IsNewPlugin(std::string_view path) const {
+bool LoadedPlugins::IsNewPlugin(std::string_view path) const {
   for (const auto& plug : plugs_) {
     if (plug->LibraryPath == path)
       return false;
@@ -136,27 +125,7 @@ bool TSusiePlugIn::IsNewPlugin(std::string_view path) const {
   return true;
 }
 
-bool TSusiePlugIn::LoadPicture(const std::string& fileName, TABitmap& bitmap) {
-  std::ifstream in(fileName, std::ios::binary | std::ios::ate);
-  if (!in)
-    throw FileOpenError(fileName, "The file cannot be opened.");
-  const std::streamoff size = in.tellg();
-  if (size < 0)
-    throw FileOpenError(fileName, "The file cannot be read.");
-  if (size == 0)
-    return LoadPictureFromMemory(nullptr, 0, bitmap);
-  if (static_cast<uint64_t>(size) > kMaxImageBytes)
-    throw FileOpenError(fileName, "The file is too large for an image.");
-
-  const size_t length = static_cast<size_t>(size);
-  std::vector<char> block((length + kFileBlockUnit - 1) / kFileBlockUnit * kFileBlockUnit);
-  in.seekg(0);
-  if (!in.read(block.data(), static_cast<std::streamsize>(length)))
-    throw FileOpenError(fileName, "The file cannot be read.");
-  return LoadPictureFromMemory(block.data(), length, bitmap);
-}
-
-bool TSusiePlugIn::LoadPictureFromMemory(const void* buffer, size_t size, TABitmap& bitmap) {
+bool LoadedPlugins::LoadPictureFromMemory(const void* buffer, size_t size, TABitmap& bitmap) {
   if (buffer == nullptr || size == 0 || size > kMaxImageBytes)
     return false;
   // IsSupported reads up to kHeadBytes without knowing the size; give a short image room.
@@ -193,14 +162,14 @@ bool TSusiePlugIn::LoadPictureFromMemory(const void* buffer, size_t size, TABitm
   return false;
 }
 
-bool TSusiePlugIn::LoadPictureFromStream(std::string_view stream, size_t size, TABitmap& bitmap) {
+bool LoadedPlugins::LoadPictureFromStream(std::string_view stream, size_t size, TABitmap& bitmap) {
   if (size > stream.size())
     return false;
   return LoadPictureFromMemory(stream.data(), size, bitmap);
 }
 
-int SPI_CALL TSusiePlugIn::ProgressCallback(int nNum, int nDenom, SPI_LONG lData) {
-  auto* host = reinterpret_cast<TSusiePlugIn*>(lData);
+int SPI_CALL LoadedPlugins::ProgressCallback(int nNum, int nDenom, SPI_LONG lData) {
+  auto* host = reinterpret_cast<LoadedPlugins*>(lData);
   if (host->workingError_)
     return 1;
   if (!host->OnWorking)

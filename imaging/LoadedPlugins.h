@@ -12,10 +12,10 @@
 #include "imaging/PluginLibrary.h"
 #include "imaging/SusieApi.h"
 
-class TSusiePlugIn;
+class LoadedPlugins;
 
 // Progress of a plug-in while it decodes: nNum of nDenom done.
-using TWorking = std::function<void(TSusiePlugIn& sender, int nNum, int nDenom)>;
+using TWorking = std::function<void(LoadedPlugins& sender, int nNum, int nDenom)>;
 
 // One loaded import plug-in.
 struct TPlug {
@@ -32,41 +32,34 @@ struct TPlug {
   SPI_GetPreview PreviewProc = nullptr;  // looked up, not called
 };
 
-// Reads images of further formats through Susie import plug-ins (*.SPI libraries). Loaded
-// plug-ins stay loaded until FreePlugins or the host's end. Used from one thread.
-class TSusiePlugIn {
+// Susie import plug-ins (*.SPI libraries) loaded from the paths they are given, and images
+// decoded from memory through them. Where plug-ins are found and how files are read is the
+// engine's (TSusiePlugIn). Loaded plug-ins stay loaded until FreePlugins or the end of this
+// object. Used from one thread.
+class LoadedPlugins {
  public:
   static constexpr std::string_view kFilterStart = "AllType   [*.*]|*.*|";
   // Bytes after an image's start that IsSupported may read, whatever the image's size.
   static constexpr size_t kHeadBytes = 2048;
-  // A file read by LoadPicture is held in a block of a multiple of this size.
-  static constexpr size_t kFileBlockUnit = 8192;
-  // Largest image the host hands to a plug-in: the interface's 32-bit length.
+  // Largest image handed to a plug-in: the interface's 32-bit length.
   static constexpr size_t kMaxImageBytes = 0x7FFFFFFF;
 
-  TSusiePlugIn() = default;
-  virtual ~TSusiePlugIn() { FreePlugins(); }
-  TSusiePlugIn(const TSusiePlugIn&) = delete;
-  TSusiePlugIn& operator=(const TSusiePlugIn&) = delete;
-  // A host moves with its plug-ins (it is handed to plug-ins only during a call).
-  TSusiePlugIn(TSusiePlugIn&&) = default;
-  TSusiePlugIn& operator=(TSusiePlugIn&&) = default;
+  LoadedPlugins() = default;
+  virtual ~LoadedPlugins() { FreePlugins(); }
+  LoadedPlugins(const LoadedPlugins&) = delete;
+  LoadedPlugins& operator=(const LoadedPlugins&) = delete;
+  // Plug-ins move with their host (it is handed to plug-ins only during a call).
+  LoadedPlugins(LoadedPlugins&&) = default;
+  LoadedPlugins& operator=(LoadedPlugins&&) = default;
 
-  // Load the registered plug-ins when the owner's set-up is done (see Loaded).
-  bool AutoSusie = false;
   // Called while a plug-in decodes; exceptions it throws stop the plug-in and pass out of
-  // the LoadPicture call.
+  // the LoadPictureFromMemory call.
   TWorking OnWorking;
 
-  // The owner's set-up is done: with AutoSusie, LoadRegisteredPlugins.
-  void Loaded(std::string_view programFolder);
-  // Loads the plug-ins of the folder that Susie records (SusiePluginFolder); the count added.
-  int LoadRegisteredPlugins(std::string_view programFolder);
-
-  // Loads every library matching the wildcard pattern (a native path) that answers "00IN",
-  // exports IsSupported and GetPicture and is not loaded yet, in the order FindFiles gives;
-  // returns how many were added.
-  virtual int LoadPlugins(std::string_view pattern);
+  // Loads, in order, each library of paths that answers "00IN", exports IsSupported and
+  // GetPicture and is not loaded yet; returns how many were added. A path that is no library
+  // is passed over silently.
+  int LoadLibraries(const std::vector<std::string>& paths);
   // Unloads every plug-in and puts FilterText back to its start.
   virtual void FreePlugins();
   int PlugCount() const { return static_cast<int>(plugs_.size()); }
@@ -79,10 +72,6 @@ class TSusiePlugIn {
   // Open-dialog filter: kFilterStart, then "FormatName   [Extension]|Extension|" per plug-in.
   const std::string& FilterText() const { return filterText_; }
 
-  // Decodes the file (a native path) into bitmap through the first plug-in that claims and
-  // decodes it. False when none does, bitmap then unchanged. A file that cannot be opened or
-  // read raises FileOpenError.
-  virtual bool LoadPicture(const std::string& fileName, TABitmap& bitmap);
   // Decodes size bytes at buffer. Each plug-in in turn that claims the image is asked to
   // decode it; one that fails, or returns blocks that do not hold the image they describe,
   // passes the turn to the next. False when none decodes it (also for no buffer or no bytes);

@@ -1,4 +1,4 @@
-#include "imaging/PluginSearch.h"
+#include "engine/PluginSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Fs.h"
 #include "tests/imaging/PluginTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -23,7 +24,7 @@ TEST(FindFilesTest, MatchesIgnoringCaseSkipsHiddenAndFoldersAndSortsByName) {
   std::filesystem::create_symlink(dir.Path() / "b.spi", dir.Path() / "link.spi");
 
   const std::string folder = dir.Path().string() + "/";
-  EXPECT_EQ(FindFiles(folder + "*.SPI"),
+  EXPECT_EQ(Fs::FindFiles(folder + "*.SPI"),
             (std::vector<std::string>{folder + "A.SPI", folder + "b.spi", folder + "c.Spi",
                                       folder + "link.spi", folder + "_x.spi"}));
 }
@@ -45,15 +46,15 @@ TEST(FindFilesTest, WildcardsMatchAnyRunAndOneCharacter) {
     std::vector<std::string> expected;
     for (const std::string& name : names)
       expected.push_back(folder + name);
-    EXPECT_EQ(FindFiles(folder + pattern), expected) << pattern;
+    EXPECT_EQ(Fs::FindFiles(folder + pattern), expected) << pattern;
   }
 }
 
 TEST(PluginFolderTest, PatternJoinsTheFolderWithOneSeparator) {
   EXPECT_EQ(PluginPattern("/opt/susie"), "/opt/susie/*.SPI");
   EXPECT_EQ(PluginPattern("/opt/susie/"), "/opt/susie/*.SPI");
-  EXPECT_EQ(FolderPart("/opt/susie/*.SPI"), "/opt/susie/");
-  EXPECT_EQ(FolderPart("*.SPI"), "");
+  EXPECT_EQ(Fs::FolderWithSeparator("/opt/susie/*.SPI"), "/opt/susie/");
+  EXPECT_EQ(Fs::FolderWithSeparator("*.SPI"), "");
 }
 
 TEST(PluginFolderTest, SusieConfNamesTheFolderAndTheProgramFolderStandsIn) {

@@ -1,4 +1,4 @@
-#include "imaging/TSPlug.h"
+#include "engine/TSPlug.h"
 
 #include <gtest/gtest.h>
 
@@ -312,7 +312,7 @@ TEST_F(DecodeTest, AMissingFileRaisesFileOpenError) {
 
 TEST_F(DecodeTest, ProgressReachesOnWorkingWithTheHost) {
   std::vector<std::pair<int, int>> calls;
-  host_.OnWorking = [&](TSusiePlugIn& sender, int nNum, int nDenom) {
+  host_.OnWorking = [&](LoadedPlugins& sender, int nNum, int nDenom) {
     EXPECT_EQ(&sender, &host_);
     calls.emplace_back(nNum, nDenom);
   };
@@ -330,8 +330,8 @@ TEST_F(DecodeTest, ProgressReachesOnWorkingWithTheHost) {
 TEST_F(DecodeTest, AMovedHostKeepsItsPluginsAndReportsItselfAsSender) {
   TSusiePlugIn moved = std::move(host_);
   ASSERT_EQ(moved.PlugCount(), 2);
-  TSusiePlugIn* sender = nullptr;
-  moved.OnWorking = [&](TSusiePlugIn& host, int, int) { sender = &host; };
+  LoadedPlugins* sender = nullptr;
+  moved.OnWorking = [&](LoadedPlugins& host, int, int) { sender = &host; };
   dir_.Write("image.dat", Script('p', 'o'));
   TABitmap bitmap;
   ASSERT_TRUE(moved.LoadPicture(dir_ / "image.dat", bitmap));
@@ -340,7 +340,7 @@ TEST_F(DecodeTest, AMovedHostKeepsItsPluginsAndReportsItselfAsSender) {
 }
 
 TEST_F(DecodeTest, AnErrorFromOnWorkingStopsThePluginAndReachesTheCaller) {
-  host_.OnWorking = [](TSusiePlugIn&, int, int) { throw std::runtime_error("cancelled"); };
+  host_.OnWorking = [](LoadedPlugins&, int, int) { throw std::runtime_error("cancelled"); };
   TABitmap bitmap = Untouched();
   EXPECT_THROW(LoadFile(Script('p', 'o'), bitmap), std::runtime_error);
   EXPECT_EQ(bitmap, Untouched());
