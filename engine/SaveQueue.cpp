@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/AppMain.h"
+#include "imaging/PngEncode.h"
 
 struct SaveQueue::PendingSave {
   std::string key;
@@ -140,6 +141,7 @@ SaveQueue::Result SaveQueue::Write(const PendingSave& save) {
 }
 
 void SaveQueue::Work() {
+  PngCompressorCache compressors;  // this thread's, while it saves
   for (;;) {
     std::shared_ptr<PendingSave> save;
     {

@@ -36,6 +36,27 @@ ByteBuffer FilterPngRows(const TABitmap& bitmap, PngRowFilter filter);
 // of the scanlines.
 std::string AssemblePng(int32_t width, int32_t height, std::span<const uint8_t> zlibStream);
 
+struct libdeflate_compressor;
+
+// While one lives, the PNG files encoded on the thread that made it keep their deflate
+// compressor from file to file: making one allocates and clears its match-finding tables,
+// which for a skin's small files costs more than the compression itself. Without one, each
+// file makes its own. Make it on the thread that encodes (one a thread counts) and let it go
+// there.
+class PngCompressorCache {
+ public:
+  PngCompressorCache();
+  ~PngCompressorCache();
+  PngCompressorCache(const PngCompressorCache&) = delete;
+  PngCompressorCache& operator=(const PngCompressorCache&) = delete;
+
+  libdeflate_compressor* For(int level);
+
+ private:
+  struct Compressor;
+  std::unique_ptr<Compressor> kept_;
+};
+
 // A PNG file made, as pieces to be written one after another: the compressed image data stays
 // where the compressor put it, framed by the signature, the chunk headers and their CRCs, so
 // that a large image's data is not copied into a file image first.

@@ -211,31 +211,55 @@ std::vector<std::string_view> EncodedPng::Pieces() const {
   return FramePieces(frame_, {stream_.data(), streamSize_});
 }
 
+struct PngCompressorCache::Compressor {
+  std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
+  int level = -1;
+};
+
 namespace {
 
-// The compressor of this thread for the level, kept from file to file: making one allocates
-// and clears its match-finding tables, which for a skin's small files costs more than the
-// compression itself.
-libdeflate_compressor* CompressorFor(int level) {
-  thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
-  thread_local int compressorLevel = -1;
-  if (!compressor || compressorLevel != level) {
-    compressor.reset(libdeflate_alloc_compressor(level));
-    if (!compressor)
-      throw std::bad_alloc();
-    compressorLevel = level;
-  }
-  return compressor.get();
+// The cache of this thread, if one lives. A plain pointer: a thread-local object with a
+// destructor could be destroyed after its storage was freed by the MinGW runtime at thread exit.
+thread_local PngCompressorCache* threadCache = nullptr;
+
+std::unique_ptr<libdeflate_compressor, CompressorDeleter> NewCompressor(int level) {
+  std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+      libdeflate_alloc_compressor(level));
+  if (!compressor)
+    throw std::bad_alloc();
+  return compressor;
 }
 
 }  // namespace
+
+PngCompressorCache::PngCompressorCache() : kept_(std::make_unique<Compressor>()) {
+  if (!threadCache)
+    threadCache = this;
+}
+
+PngCompressorCache::~PngCompressorCache() {
+  if (threadCache == this)
+    threadCache = nullptr;
+}
+
+libdeflate_compressor* PngCompressorCache::For(int level) {
+  if (!kept_->compressor || kept_->level != level) {
+    kept_->compressor = NewCompressor(level);
+    kept_->level = level;
+  }
+  return kept_->compressor.get();
+}
 
 EncodedPng EncodePngWith(const TABitmap& bitmap, PngRowFilter filter, int compressionLevel) {
   if (compressionLevel < 0 || compressionLevel > 12)
     throw std::invalid_argument("deflate level " + std::to_string(compressionLevel));
   const ByteBuffer scanlines = FilterPngRows(bitmap, filter);
 
-  libdeflate_compressor* const compressor = CompressorFor(compressionLevel);
+  // Without a cache on this thread, a compressor for this file alone.
+  std::unique_ptr<libdeflate_compressor, CompressorDeleter> own;
+  libdeflate_compressor* const compressor = threadCache
+                                                ? threadCache->For(compressionLevel)
+                                                : (own = NewCompressor(compressionLevel)).get();
   // Uncleared, so only the pages that the compressed data reaches are ever touched.
   ByteBuffer zlibStream(libdeflate_zlib_compress_bound(compressor, scanlines.size()));
   const size_t size = libdeflate_zlib_compress(compressor, scanlines.data(), scanlines.size(),

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -40,7 +41,7 @@ class SlowWrites : public Fs::WriteFaults {
   }
 
  private:
-  int writes_ = 0;
+  std::atomic<int> writes_ = 0;  // saves run on several threads
 };
 
 Files FilesIn(const fs::path& folder) {

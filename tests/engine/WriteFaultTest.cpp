@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,16 +32,19 @@ using Lines = std::vector<std::string>;
 
 constexpr PixelFormat kAuto = 8;
 
-// Lets every write through but the one numbered failAt (from 0), which stops half-way.
+// Lets every write through but the one numbered failAt (from 0), which stops half-way. Files
+// are saved on several threads, so the count is kept under a lock.
 class FailOneWrite : public Fs::WriteFaults {
  public:
   explicit FailOneWrite(int failAt) : failAt_(failAt) {}
   std::optional<size_t> FailAfter(std::string_view, size_t size) override {
+    const std::lock_guard lock(mutex_);
     return writes_++ == failAt_ ? std::optional<size_t>(size / 2) : std::nullopt;
   }
   int Writes() const { return writes_; }
 
  private:
+  std::mutex mutex_;
   int failAt_;
   int writes_ = 0;
 };
@@ -85,6 +89,7 @@ class RecordWrites : public Fs::WriteFaults {
  public:
   RecordWrites(fs::path folder, History& history) : folder_(std::move(folder)), history_(history) {}
   std::optional<size_t> FailAfter(std::string_view, size_t) override {
+    const std::lock_guard lock(mutex_);
     ++writes_;
     history_.Record(Files(folder_));
     return std::nullopt;
@@ -92,6 +97,7 @@ class RecordWrites : public Fs::WriteFaults {
   int Writes() const { return writes_; }
 
  private:
+  std::mutex mutex_;
   fs::path folder_;
   History& history_;
   int writes_ = 0;
@@ -133,11 +139,12 @@ class WriteFaultTest : public ::testing::Test {
   }
 
   // Runs temp>>skin in dir; false when the run ended with an error.
-  bool TemplateToSkinIn(const TempDir& dir) {
+  bool TemplateToSkinIn(const TempDir& dir, size_t saveWorkers = 0) {
     AppState state = State(dir);
     RecordingReport report;
     try {
-      TemplateToSkin(state, report, dir / "skin", dir / "template.png", dir / "layout.qvl", kAuto);
+      TemplateToSkin(state, report, dir / "skin", dir / "template.png", dir / "layout.qvl", kAuto,
+                     saveWorkers);
       return true;
     } catch (const std::exception&) {
       return false;
@@ -164,8 +171,10 @@ TEST_F(WriteFaultTest, TemplateToSkinLeavesEveryFileWholeAndTheBackupComplete) {
   history.Record(before);
   RecordWrites counter(clean.Path() / "skin", history);
   {
+    // One save thread: the snapshots read the skin's files, and Windows refuses to replace a
+    // file that another thread has open.
     const Fs::ScopedWriteFaults faults(counter);
-    ASSERT_TRUE(TemplateToSkinIn(clean));
+    ASSERT_TRUE(TemplateToSkinIn(clean, 1));
   }
   const Snapshot after = Files(clean.Path() / "skin");
   history.Record(after);
