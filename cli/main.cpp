@@ -18,6 +18,7 @@
 #include "engine/Fs.h"
 #include "engine/PathText.h"
 #include "engine/TextCase.h"
+#include "engine/UserFolders.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ int RunConversion(AppState& state, CliArguments args) {
   }
   const std::string formatFile =
       EndsWithQvl(args.format) ? args.format : state.AppFolder + args.format + ".qvl";
+  // An installed program folder may not be writable: the backups then go to the user's own.
+  state.BackupFolder = UserFoldersFor(state.AppFolder).WriteFolder();
 
   ConsoleReport report(state.CaptionList, stdout, ::isatty(STDERR_FILENO) ? stderr : nullptr);
   try {

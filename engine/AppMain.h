@@ -28,6 +28,9 @@ struct AppState {
   NameValueList CaptionList;
   // The program's own folder with its trailing separator; empty until the main window sets it.
   std::string AppFolder;
+  // Where the backups ("__backup", "__backup.bmp") go, with its trailing separator; empty:
+  // AppFolder. See UserFolders for the rule that picks it.
+  std::string BackupFolder;
   // The current skin folder has been backed up since the inputs last changed.
   bool BackupDone = false;
   // Redraws the main window's thumbnail from WorkBitmap after LoadTemplate read a template;

@@ -47,6 +47,7 @@ inline constexpr std::string_view EFBadRectangle = "Report.EFBadRectangle";
 inline constexpr std::string_view EFCreateError = "Report.EFCreateError";
 // Added after the built-in ones: see AddedCaptions.
 inline constexpr std::string_view KeyColourMoved = "Report.KeyColourMoved";
+inline constexpr std::string_view BackupElsewhere = "Report.BackupElsewhere";
 }  // namespace CaptionKey
 
 // The built-in captions: the 16 pairs, each of the first 15 ended by LF CR (Shift_JIS bytes).

@@ -10,3 +10,12 @@ EntryName ReadEntryName(const FormatIndex& entries, size_t line) {
                        std::string(entries.NameText(line)) + "\": " + error.what());
   }
 }
+
+std::string BackupFolderOf(const AppState& state) {
+  return state.BackupFolder.empty() ? state.AppFolder : state.BackupFolder;
+}
+
+void NoteBackupElsewhere(const AppState& state, Report& report, const std::string& backup) {
+  if (BackupFolderOf(state) != state.AppFolder)
+    report.AddNote(CaptionOrAdded(state.CaptionList, CaptionKey::BackupElsewhere) + " " + backup);
+}

@@ -7,6 +7,13 @@
 
 #include "engine/AppMain.h"
 #include "engine/AppUtils.h"
+#include "engine/Report.h"
+
+// The folder the backups go to: state.BackupFolder, or AppFolder while that is empty.
+std::string BackupFolderOf(const AppState& state);
+// Tells in the report where a backup went when that is not the program folder (a backup
+// beside the program is where the user expects it, and is not mentioned).
+void NoteBackupElsewhere(const AppState& state, Report& report, const std::string& backup);
 
 // The target and offset of a layout line. A malformed offset ends the run: the ConvertError
 // thrown then quotes the line's name text.

@@ -292,6 +292,39 @@ std::string ExePath() {
 
 #endif
 
+bool IsWritableFolder(std::string_view folder) {
+  if (!DirectoryExists(folder))
+    return false;
+  std::string base = NativePath(folder);
+  if (!base.empty() && base.back() != kSeparator)
+    base += kSeparator;
+  // A name another program has just taken is tried again under another.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string probe = TemporaryNameFor(base + ".quorvane-probe");
+#ifdef _WIN32
+    const HANDLE file =
+        ::CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      ::CloseHandle(file);
+      return true;
+    }
+    if (::GetLastError() != ERROR_FILE_EXISTS)
+      return false;
+#else
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(probe.c_str());
+      return true;
+    }
+    if (errno != EEXIST)
+      return false;
+#endif
+  }
+  return false;
+}
+
 std::string ExeFolder() {
   const std::string path = ExePath();
   const size_t slash = path.find_last_of(kSeparator == '/' ? "/" : "\\/:");

@@ -94,6 +94,12 @@ class FolderError : public QuorvaneError {
 // or FileOpenError / FileCreateError; what was copied before the failure stays.
 void CopyTree(std::string_view from, std::string_view to);
 
+// Makes to a copy of the folder from (see CopyTree), replacing whatever folder to was. The copy
+// is made under a temporary name beside to and takes to's place only when it is complete, so a
+// copy that fails half-way leaves the previous to as it was. Throws as CopyTree, or FolderError
+// when the old folder could not be put aside or deleted.
+void ReplaceWithCopyOfTree(std::string_view from, std::string_view to);
+
 // Deletes the folder with everything in it, for good. A missing folder is no error. Throws
 // FolderError when something could not be deleted.
 void RemoveTree(std::string_view path);
@@ -106,6 +112,13 @@ void CopyFile(std::string_view from, std::string_view to);
 // other. base itself must exist: nothing above it is ever created. False when base is missing,
 // when relative climbs out of it, or when a level could not be created.
 bool CreateFolders(std::string_view base, std::string_view relative);
+
+// Creates the folder and every missing folder above it; false when it does not exist after.
+bool CreateFolderWithParents(std::string_view path);
+
+// Whether a new file can be created in the folder, found out by creating (and deleting) one:
+// permission bits alone do not tell on Windows, nor for a read-only mount.
+bool IsWritableFolder(std::string_view folder);
 
 // The names of the files (not folders) directly inside folder, in byte order; empty when the
 // folder is missing or cannot be read.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "engine/Fs.h"
@@ -75,6 +76,12 @@ bool IsWithin(const fs::path& inner, const fs::path& folder) {
   return true;
 }
 
+std::string WithoutTrailingSeparators(std::string_view path) {
+  while (path.size() > 1 && IsSeparator(path.back()))
+    path.remove_suffix(1);
+  return std::string(path);
+}
+
 }  // namespace
 
 void CopyTree(std::string_view from, std::string_view to) {
@@ -106,6 +113,44 @@ void CopyTree(std::string_view from, std::string_view to) {
     throw FolderError("Cannot read the folder " + Quoted(from) + ". " + error.message());
 }
 
+void ReplaceWithCopyOfTree(std::string_view from, std::string_view to) {
+  const std::string target = WithoutTrailingSeparators(to);
+  const std::string fresh = target + ".new";
+  const std::string old = target + ".old";
+  // Left over by a run that stopped between the steps below.
+  RemoveTree(fresh);
+  RemoveTree(old);
+  try {
+    CopyTree(from, fresh);
+  } catch (...) {
+    try {
+      RemoveTree(fresh);
+    } catch (const FolderError&) {
+      // The copy's own failure is the one to tell.
+    }
+    throw;
+  }
+  const fs::path targetPath = ToFsPath(NativePath(target));
+  const fs::path freshPath = ToFsPath(NativePath(fresh));
+  const fs::path oldPath = ToFsPath(NativePath(old));
+  std::error_code error;
+  const bool hadTarget = fs::exists(fs::symlink_status(targetPath, error));
+  if (hadTarget) {
+    fs::rename(targetPath, oldPath, error);
+    if (error)
+      throw FolderError("Cannot put the folder " + Quoted(target) + " aside. " + error.message());
+  }
+  fs::rename(freshPath, targetPath, error);
+  if (error) {
+    const std::string reason = error.message();
+    if (hadTarget)
+      fs::rename(oldPath, targetPath, error);
+    throw FolderError("Cannot rename the folder " + Quoted(fresh) + " to " + Quoted(target) + ". " +
+                      reason);
+  }
+  RemoveTree(old);
+}
+
 void RemoveTree(std::string_view path) {
   const fs::path folder = ToFsPath(NativePath(path));
   std::error_code error;
@@ -132,6 +177,13 @@ bool CreateFolders(std::string_view base, std::string_view relative) {
       return false;
   }
   return true;
+}
+
+bool CreateFolderWithParents(std::string_view path) {
+  const fs::path folder = ToFsPath(NativePath(path));
+  std::error_code error;
+  fs::create_directories(folder, error);
+  return fs::is_directory(folder, error);
 }
 
 namespace {

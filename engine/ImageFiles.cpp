@@ -1,3 +1,4 @@
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -78,8 +79,14 @@ bool SaveImageFile(const std::string& fileName, const TABitmap& bitmap, PixelFor
 bool LoadTemplate(AppState& state, const std::string& path) {
   DebugMessage("Load Template Image...");
   PixelFormat pixelFormat = 0;
-  if (!LoadImageFile(state, path, state.WorkBitmap, pixelFormat))
-    return false;
+  try {
+    if (!LoadImageFile(state, path, state.WorkBitmap, pixelFormat))
+      return false;
+  } catch (const BitmapMemoryError& error) {
+    throw error.For("template");
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemoryError("reading the template \"" + path + "\"");
+  }
   if (state.ShowThumbnail)
     state.ShowThumbnail();
   return true;

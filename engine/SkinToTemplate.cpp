@@ -1,6 +1,7 @@
 // skin>>temp: assembles a template from the files of a skin folder.
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "engine/AppMain.h"
@@ -27,7 +28,7 @@ bool IsBmpFile(const std::string& path) {
   return IsFileOf(path, ImageKind::Bmp);
 }
 
-// Copies the template about to be replaced to AppFolder + "__backup.bmp". Without that copy
+// Copies the template about to be replaced to the backup file. Without that copy
 // the template must not be overwritten, so a failure ends the run.
 void CopyTemplateAside(const std::string& templateFile, const std::string& backupFile) {
   try {
@@ -83,6 +84,8 @@ void SkinToTemplate(AppState& state, Report& report, const std::string& template
   // The blank canvas: opaque white for a PNG template, black for any other.
   try {
     templateBitmap.SetSize(maxRight, maxBottom);
+  } catch (const BitmapMemoryError& error) {
+    throw error.For("template");
   } catch (const ImageError& error) {
     throw ImageError("The rectangles of the layout reach out to " + std::to_string(maxRight) +
                      " x " + std::to_string(maxBottom) + " pixels, too large for a template. " +
@@ -92,7 +95,13 @@ void SkinToTemplate(AppState& state, Report& report, const std::string& template
                                IsPngFile(templateFile) ? 0 : 255);
 
   if (Fs::FileExists(templateFile)) {
-    LoadImageFile(state, templateFile, templateBitmap, fmt);
+    try {
+      LoadImageFile(state, templateFile, templateBitmap, fmt);
+    } catch (const BitmapMemoryError& error) {
+      throw error.For("template");
+    } catch (const std::bad_alloc&) {
+      throw OutOfMemoryError("reading the template \"" + templateFile + "\"");
+    }
   } else {
     fmt = pf32bit;
   }
@@ -147,8 +156,18 @@ void SkinToTemplate(AppState& state, Report& report, const std::string& template
     }
   }
 
-  if (Fs::FileExists(templateFile))
-    CopyTemplateAside(templateFile, state.AppFolder + "__backup.bmp");
-  SaveImageFile(templateFile, templateBitmap, fmt);
+  if (Fs::FileExists(templateFile)) {
+    const std::string backupFile = BackupFolderOf(state) + "__backup.bmp";
+    CopyTemplateAside(templateFile, backupFile);
+    NoteBackupElsewhere(state, report, backupFile);
+  }
+  try {
+    SaveImageFile(templateFile, templateBitmap, fmt);
+  } catch (const std::bad_alloc&) {
+    // The file is replaced as a whole, so the template is still the old one.
+    throw OutOfMemoryError("writing the " + std::to_string(templateBitmap.Width()) + " x " +
+                           std::to_string(templateBitmap.Height()) + " template \"" + templateFile +
+                           "\"");
+  }
   report.FinishJob(count);
 }

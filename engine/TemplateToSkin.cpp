@@ -5,6 +5,7 @@
 
 #include "engine/AppMain.h"
 #include "engine/AppUtils.h"
+#include "engine/ConversionSteps.h"
 #include "engine/Fs.h"
 #include "engine/PathText.h"
 #include "engine/Report.h"
@@ -14,12 +15,11 @@
 
 namespace {
 
-// Copies the skin folder to AppFolder + "__backup", replacing the previous backup. A backup
-// that cannot be made ends the run before any skin file is touched.
+// Copies the skin folder to backupFolder, replacing the previous backup only once the copy is
+// complete. A backup that cannot be made ends the run before any skin file is touched.
 void BackUpSkinFolder(const std::string& skinFolder, const std::string& backupFolder) {
   try {
-    Fs::RemoveTree(backupFolder);
-    Fs::CopyTree(skinFolder, backupFolder);
+    Fs::ReplaceWithCopyOfTree(skinFolder, backupFolder);
   } catch (const std::exception& error) {
     throw Fs::FolderError("The skin folder \"" + skinFolder + "\" could not be backed up to \"" +
                           backupFolder + "\", so nothing was written. " + error.what());
@@ -58,9 +58,11 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
   DebugMessage("Now Maiking BackUpFolder");
   if (!state.BackupDone && Fs::DirectoryExists(skinFolder)) {
     report.SetMessage(Caption(state.CaptionList, CaptionKey::MakingBackUpSkin));
-    BackUpSkinFolder(skinFolder, state.AppFolder + "__backup");
+    const std::string backupFolder = BackupFolderOf(state) + "__backup";
+    BackUpSkinFolder(skinFolder, backupFolder);
     state.BackupDone = true;
     report.SetMessage("");
+    NoteBackupElsewhere(state, report, backupFolder);
   }
 
   const TemplateToSkinPlan plan = PlanTemplateToSkin(state.FormatList, pixelChoice);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,13 @@ class PlanRun {
         const Line& line = plan_.Lines[i];
         if (line.Kind == LineKind::Block) {
           const Plan::Job& job = plan_.Jobs[line.Job];
-          RunJob(job, files_[line.Job]);
+          try {
+            RunJob(job, files_[line.Job]);
+          } catch (const BitmapMemoryError& error) {
+            throw error.For("image of \"" + job.Target + "\"");
+          } catch (const std::bad_alloc&) {
+            throw OutOfMemoryError("the image of \"" + job.Target + "\"");
+          }
           i = job.LastLine + 1;
         } else {
           saves_.HandOn([this, i] { ReportLine(i); });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -61,7 +62,12 @@ void TABitmap::SetSize(int32_t width, int32_t height) {
 TABitmap TABitmap::ForOverwrite(int32_t width, int32_t height, size_t spareBytes) {
   CheckSize(width, height);
   TABitmap bitmap;
-  bitmap.pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4 + spareBytes);
+  try {
+    bitmap.pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4 +
+                          spareBytes);
+  } catch (const std::bad_alloc&) {
+    throw BitmapMemoryError(width, height);
+  }
   bitmap.width_ = width;
   bitmap.height_ = height;
   return bitmap;
@@ -86,7 +92,12 @@ void TABitmap::Resize(int32_t width, int32_t height) {
   };
 
   // Every byte is written once: the kept pixels copied, the added ones filled.
-  decltype(pixels_) pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  decltype(pixels_) pixels;
+  try {
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  } catch (const std::bad_alloc&) {
+    throw BitmapMemoryError(width, height);
+  }
   const PagePrefetcher prefetcher(pixels.data(), pixels.size());
   const size_t newStride = static_cast<size_t>(width) * 4;
   const size_t keptBytes = static_cast<size_t>(std::min(width, width_)) * 4;

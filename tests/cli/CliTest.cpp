@@ -4,14 +4,18 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +23,7 @@
 #include "engine/ImageCodecs.h"
 #include "imaging/ABitmap.h"
 #include "imaging/PngFile.h"
+#include "tests/support/PngChunks.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -127,13 +132,17 @@ CliResult RunCli(const std::vector<std::string>& args, const fs::path& cwd) {
 #else
 
 // Runs the program in folder cwd with stdout and stderr going to files (so stderr is no
-// terminal and no progress bar is drawn).
-CliResult RunCli(const std::vector<std::string>& args, const fs::path& cwd) {
+// terminal and no progress bar is drawn); with addressSpace, in no more address space.
+CliResult RunCli(const std::vector<std::string>& args, const fs::path& cwd,
+                 rlim_t addressSpace = RLIM_INFINITY) {
   const fs::path outFile = cwd / ".cli-stdout";
   const fs::path errFile = cwd / ".cli-stderr";
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(cwd.c_str()) != 0)
+      ::_exit(127);
+    const rlimit limit{addressSpace, addressSpace};
+    if (addressSpace != RLIM_INFINITY && ::setrlimit(RLIMIT_AS, &limit) != 0)
       ::_exit(127);
     const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -339,6 +348,118 @@ TEST_F(CliTest, RunsThatCannotStartOrEndEarlyExitWithTwo) {
   EXPECT_FALSE(fs::exists(Path("out.png")));
   EXPECT_FALSE(fs::exists(Path("no")));
 }
+
+#ifndef _WIN32
+
+// Sets an environment variable for the programs the test starts, and restores it after.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name))
+      old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The backups go beside the program while its folder is writable, without a word; else to the
+// user's folder, which the report names. /proc takes no new file even from root.
+TEST_F(CliTest, BackupsGoToTheUsersFolderWhenTheProgramFolderIsNotWritable) {
+  const ScopedEnvironment config("XDG_CONFIG_HOME", Path("config"));
+  ASSERT_EQ(Run({"temp2skin", "template.png", "skin", "sample", "--app-folder", Path("")}).status,
+            0);
+  const std::string firstSkin = Slurp(Path("skin/item/potion.png"));
+
+  const CliResult beside =
+      Run({"temp2skin", "template.png", "skin", "sample", "--app-folder", Path("")});
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_EQ(beside.OutLines(), (std::vector<std::string>{"template.png >> skin", "Complete!"}));
+  EXPECT_EQ(Slurp(Path("__backup/item/potion.png")), firstSkin);
+  EXPECT_FALSE(fs::exists(Path("config")));
+
+#ifdef __linux__
+  // The Japanese caption, as UTF-8.
+  const std::string backupIn =
+      "\xE3\x83\x90\xE3\x83\x83\xE3\x82\xAF\xE3\x82\xA2\xE3\x83\x83\xE3\x83\x97\xE3\x81\xAE"
+      "\xE4\xBF\x9D\xE5\xAD\x98\xE5\x85\x88:";
+  const CliResult cut =
+      Run({"temp2skin", "template.png", "skin", Path("sample.qvl"), "--app-folder", "/proc"});
+  EXPECT_EQ(cut.status, 0) << cut.err;
+  EXPECT_EQ(cut.OutLines(), (std::vector<std::string>{
+                                "template.png >> skin",
+                                backupIn + " " + Path("config/quorvane/__backup"), "Complete!"}));
+  EXPECT_EQ(Slurp(Path("config/quorvane/__backup/item/potion.png")), firstSkin);
+
+  const CliResult back =
+      Run({"skin2temp", "template.png", "skin", Path("sample.qvl"), "--app-folder", "/proc"});
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(back.OutLines(),
+            (std::vector<std::string>{"skin >> template.png",
+                                      backupIn + " " + Path("config/quorvane/__backup.bmp"),
+                                      "Complete!"}));
+  EXPECT_TRUE(fs::is_regular_file(Path("config/quorvane/__backup.bmp")));
+
+  // Nowhere to write: the run stops before anything is touched.
+  const ScopedEnvironment blocked("XDG_CONFIG_HOME", Path("template.png"));
+  const std::string before = Slurp(Path("template.png"));
+  const CliResult nowhere =
+      Run({"temp2skin", "template.png", "skin", Path("sample.qvl"), "--app-folder", "/proc"});
+  EXPECT_EQ(nowhere.status, 2);
+  EXPECT_NE(nowhere.err.find("could not be created"), std::string::npos) << nowhere.err;
+  EXPECT_EQ(Slurp(Path("template.png")), before);
+#endif
+}
+
+#ifndef QUORVANE_SANITIZER_BUILD
+// A 16384 x 16384 template needs 1 GiB for its pixels alone; the program gets less than that.
+TEST_F(CliTest, RunningOutOfMemoryNamesWhatNeededItAndWritesNothing) {
+  std::string ihdr;
+  for (const uint32_t side : {16384u, 16384u}) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+      ihdr += static_cast<char>((side >> shift) & 0xFF);
+  }
+  ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
+  // A zlib stream of nothing: the pixels are never there to read.
+  const std::string png = "\x89PNG\r\n\x1A\n" + MakePngChunk("IHDR", ihdr) +
+                          MakePngChunk("IDAT", std::string("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) +
+                          MakePngChunk("IEND", "");
+  dir_.Write("large.png", png);
+  dir_.Write("large.qvl", "a.bmp=0,0,16384x16384\n");
+  dir_.Write("skin/a.bmp", "the old skin file");
+  struct Case {
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {{"temp2skin", "large.png", "skin", "large"}},
+      {{"skin2temp", "large.png", "skin", "large"}},
+  };
+  for (Case c : cases) {
+    c.args.insert(c.args.end(), {"--app-folder", Path("")});
+    const CliResult result = RunCli(c.args, dir_.Path(), rlim_t{768} << 20);
+    EXPECT_EQ(result.status, 2) << c.args.front() << "\n" << result.out;
+    EXPECT_EQ(result.err,
+              "quorvane-cli: not enough memory for the 16384 x 16384 template (1 GiB)\n")
+        << c.args.front();
+    EXPECT_EQ(dir_.Read("skin/a.bmp"), "the old skin file");
+    EXPECT_EQ(dir_.Read("large.png"), png);
+    EXPECT_FALSE(fs::exists(Path("__backup")));
+    EXPECT_FALSE(fs::exists(Path("__backup.bmp")));
+  }
+}
+#endif
+
+#endif
 
 // check: each small layout carries one kind of fault and gives exactly these lines.
 TEST_F(CliTest, CheckGivesOneFindingLineForEachKindOfFault) {

@@ -141,6 +141,20 @@ TEST_F(SkinToTemplateTest, TheOldTemplateIsCopiedAsideByteForByte) {
   EXPECT_NE(dir_.Read("template.png"), before);
 }
 
+TEST_F(SkinToTemplateTest, ABackupOutsideTheProgramFolderIsNamedInANote) {
+  WriteImage(dir_, "template.png", Pattern(8, 8));
+  const std::string before = dir_.Read("template.png");
+  WriteImage(dir_, "skin/a.bmp", Pattern(4, 4, 1));
+  fs::create_directories(dir_.Path() / "user");
+  state_.BackupFolder = dir_ / "user/";
+  state_.CaptionList.SetText("Report.BackupElsewhere=Backup in");
+  Run("a.bmp=0,0,4x4\n", "template.png");
+  EXPECT_EQ(dir_.Read("user/__backup.bmp"), before);
+  EXPECT_FALSE(fs::exists(dir_ / "__backup.bmp"));
+  EXPECT_EQ(report_.Calls("AddNote"),
+            Lines{"AddNote(Backup in " + (dir_ / "user/__backup.bmp") + ")"});
+}
+
 TEST_F(SkinToTemplateTest, ATemplateThatCannotBeCopiedAsideIsNotOverwritten) {
   WriteImage(dir_, "template.png", Pattern(8, 8));
   const std::string before = dir_.Read("template.png");

@@ -384,6 +384,26 @@ TEST_F(TemplateToSkinTest, BacksUpOnceUntilTheInputsChange) {
   EXPECT_FALSE(fs::exists(dir_ / "__backup/sub"));
 }
 
+TEST_F(TemplateToSkinTest, ABackupOutsideTheProgramFolderIsNamedInANote) {
+  dir_.Write("skin/a.bmp", "original");
+  dir_.Write("user/__backup/old.bmp", "older backup");
+  state_.BackupFolder = dir_ / "user/";
+  state_.CaptionList.SetText("Report.BackupElsewhere=Backup in");
+  Run("a.bmp=0,0,2x2\n");
+  EXPECT_EQ(dir_.Read("user/__backup/a.bmp"), "original");
+  EXPECT_FALSE(fs::exists(dir_ / "user/__backup/old.bmp"));
+  EXPECT_FALSE(fs::exists(dir_ / "__backup"));
+  EXPECT_EQ(report_.Calls("AddNote"), Lines{"AddNote(Backup in " + (dir_ / "user/__backup") + ")"});
+
+  // Named as the program folder, it is where every backup goes, without a note.
+  state_.BackupFolder = state_.AppFolder;
+  state_.BackupDone = false;
+  RecordingReport report;
+  TemplateToSkin(state_, report, Skin(), dir_ / "template.png", dir_ / "layout.qvl", kAuto);
+  EXPECT_TRUE(fs::exists(dir_ / "__backup/a.bmp"));
+  EXPECT_TRUE(report.Calls("AddNote").empty());
+}
+
 TEST_F(TemplateToSkinTest, ABackupThatFailsStopsTheRunBeforeAnythingIsWritten) {
   dir_.Write("skin/a.bmp", "original");
   state_.AppFolder = dir_ / "missing-program-folder/";

@@ -186,6 +186,8 @@ TEST_F(WriteFaultTest, TemplateToSkinLeavesEveryFileWholeAndTheBackupComplete) {
     const std::string context = "write " + std::to_string(failAt) + " failing";
     TempDir dir;
     MakeInputs(dir);
+    dir.Write("app/__backup/old.txt", "the previous backup");
+    const Snapshot previousBackup = Files(dir.Path() / "app" / "__backup");
     FailOneWrite fault(failAt);
     bool finished = false;
     {
@@ -199,12 +201,16 @@ TEST_F(WriteFaultTest, TemplateToSkinLeavesEveryFileWholeAndTheBackupComplete) {
 
     const Snapshot backup = Files(dir.Path() / "app" / "__backup");
     if (!finished) {
-      // The backup failed: the run stopped before a skin file was touched.
+      // The backup failed: the run stopped before a skin file was touched, and the previous
+      // backup is still there, whole.
       EXPECT_EQ(skin, before) << context;
+      EXPECT_EQ(backup, previousBackup) << context << ": the previous backup was lost";
     } else {
       EXPECT_EQ(backup, before) << context << ": the backup is not complete";
       EXPECT_NE(skin, before) << context;
     }
+    for (const auto& entry : fs::directory_iterator(dir.Path() / "app"))
+      EXPECT_EQ(entry.path().filename(), "__backup") << context << ": left over";
   }
 }
 

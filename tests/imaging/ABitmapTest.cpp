@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "imaging/Errors.h"
 
@@ -97,6 +100,23 @@ TEST(ABitmapTest, AllowedSizesStopAtEachSideAndAtThePixelCount) {
   for (const auto& c : cases)
     EXPECT_EQ(TABitmap::IsAllowedSize(c.width, c.height), c.allowed)
         << c.width << " x " << c.height;
+}
+
+TEST(ABitmapTest, MemoryErrorsSayHowMuchForWhat) {
+  const std::pair<uint64_t, std::string> sizes[] = {
+      {uint64_t{1} << 30, "1 GiB"},
+      {uint64_t{3} << 29, "1.5 GiB"},
+      {uint64_t{768} << 20, "768 MiB"},
+      {1536, "1.5 KiB"},
+      {1023, "1023 bytes"},
+  };
+  for (const auto& [bytes, text] : sizes)
+    EXPECT_EQ(MemorySizeText(bytes), text) << bytes;
+
+  const BitmapMemoryError error(16384, 16384);
+  EXPECT_STREQ(error.what(), "not enough memory for a 16384 x 16384 image (1 GiB)");
+  EXPECT_STREQ(error.For("template").what(),
+               "not enough memory for the 16384 x 16384 template (1 GiB)");
 }
 
 TEST(ABitmapTest, AssignMakesAnIndependentCopy) {
