@@ -11,6 +11,7 @@
 #include "cli/ConsoleReport.h"
 #include "cli/ConsoleText.h"
 #include "cli/FormatListing.h"
+#include "cli/WatchCommand.h"
 #include "engine/AppMain.h"
 #include "engine/AppUtils.h"
 #include "engine/Fs.h"
@@ -58,7 +59,7 @@ bool EndsWithQvl(const std::string& text) {
 // means otherwise: a template to cut that is not there, a skin folder to read that is not
 // there, a skin folder to write whose parent is missing. The problem's text, or nothing.
 std::string CheckInputs(const CliArguments& args) {
-  if (args.command == CliCommand::TempToSkin) {
+  if (CutsTemplate(args.command)) {
     if (!Fs::FileExists(args.templateFile))
       return "the template file \"" + args.templateFile + "\" does not exist";
     if (Fs::FileExists(args.skinFolder))
@@ -86,6 +87,8 @@ int RunConversion(AppState& state, CliArguments args) {
   }
   const std::string formatFile =
       EndsWithQvl(args.format) ? args.format : state.AppFolder + args.format + ".qvl";
+  if (args.command == CliCommand::Watch)
+    return RunWatch(state, args, formatFile);
 
   ConsoleReport report(state.CaptionList, stdout, ::isatty(STDERR_FILENO) ? stderr : nullptr);
   try {

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/AppMain.h"
+#include "engine/ImageCodecs.h"
+#include "imaging/Errors.h"
 
 struct SaveQueue::PendingSave {
   std::string key;
@@ -11,12 +13,14 @@ struct SaveQueue::PendingSave {
   std::vector<std::shared_ptr<const TABitmap>> contents;
   PixelFormat format = pf32bit;
   std::function<void(const Result&)> handOn;
+  bool hold = false;
   // Guarded by mutex_ until done; the caller's thread reads result once done.
   bool done = false;
   Result result;
 };
 
-SaveQueue::SaveQueue(size_t workers) : capacity_(2 * std::max<size_t>(workers, 1) + 2) {
+SaveQueue::SaveQueue(size_t workers, bool keepUnchangedFiles)
+    : capacity_(2 * std::max<size_t>(workers, 1) + 2), keepUnchangedFiles_(keepUnchangedFiles) {
   workers_.reserve(std::max<size_t>(workers, 1));
   for (size_t i = 0; i < std::max<size_t>(workers, 1); ++i)
     workers_.emplace_back([this] { Work(); });
@@ -48,7 +52,7 @@ void SaveQueue::HandOn(std::function<void()> calls) {
 
 std::shared_ptr<const SaveQueue::PendingSave> SaveQueue::Save(
     std::string key, std::string path, std::vector<std::shared_ptr<const TABitmap>> contents,
-    PixelFormat format, std::function<void(const Result&)> handOn) {
+    PixelFormat format, std::function<void(const Result&)> handOn, bool hold) {
   while (PendingSaves() >= capacity_)
     HandOnFront();
   for (const Held& item : held_) {
@@ -61,6 +65,7 @@ std::shared_ptr<const SaveQueue::PendingSave> SaveQueue::Save(
   save->contents = std::move(contents);
   save->format = format;
   save->handOn = std::move(handOn);
+  save->hold = hold && keepUnchangedFiles_;
   held_.push_back({nullptr, save});
   {
     const std::lock_guard lock(mutex_);
@@ -128,13 +133,46 @@ SaveQueue::Result SaveQueue::Write(const PendingSave& save) {
   std::exception_ptr newerError;
   for (size_t k = save.contents.size(); k-- > 0;) {
     try {
+      if (keepUnchangedFiles_) {
+        Result result = WriteChanged(save, k);
+        result.Error = newerError;
+        return result;
+      }
       SaveImageFile(save.path, *save.contents[k], save.format, &folderNames_);
-      return {k + 1, newerError};
+      return {k + 1, newerError, false, nullptr};
     } catch (...) {
       newerError = std::current_exception();
     }
   }
-  return {0, newerError};
+  return {0, newerError, false, nullptr};
+}
+
+SaveQueue::Result SaveQueue::WriteChanged(const PendingSave& save, size_t k) {
+  Result result{k + 1, nullptr, true, nullptr};
+  const ImageCodec* codec = FindImageCodec(save.path);
+  if (!codec)
+    return result;
+  auto bytes = std::make_shared<std::string>();
+  try {
+    *bytes = codec->Write(*save.contents[k], save.format);
+  } catch (const ImageError& error) {
+    throw ImageError(save.path + ": " + error.what());
+  }
+  if (save.hold) {
+    result.HeldBytes = std::move(bytes);
+    return result;
+  }
+  try {
+    // A larger file cannot hold the same bytes, so it is not read whole.
+    if (Fs::FileExists(save.path) && Fs::ReadFile(save.path, bytes->size()) == *bytes)
+      return result;
+  } catch (const FileOpenError&) {
+    // Unreadable or larger: written anew.
+  }
+  const std::string_view piece = *bytes;
+  Fs::WriteFilePieces(save.path, std::span<const std::string_view>(&piece, 1), &folderNames_);
+  result.Unchanged = false;
+  return result;
 }
 
 void SaveQueue::Work() {
