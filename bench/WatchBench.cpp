@@ -5,11 +5,13 @@
 //
 // Prints, for each run, the template's decode, the compare that finds the changed blocks, and
 // the whole cut (decode, compare and the changed files written), from the save being complete
-// to the last file written; then the medians. The settle time of a watch is not part of it.
+// to the last file written, and the processor time of the cut (all threads; on Linux); then the
+// medians. The settle time of a watch is not part of it.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
   const WatchRunResult first = cut.CutAll();
   std::printf("first run: %zu files written, %.1f ms\n", first.Written, Ms(first.Total));
 
-  std::vector<double> decode, compare, total;
+  std::vector<double> decode, compare, total, cpu;
   TABitmap edited = original;
   for (int run = 0; run < runs; ++run) {
     // One more 64 x 64 area each run, spread over the template.
@@ -77,7 +79,9 @@ int main(int argc, char** argv) {
         row[x * 4 + 2] = static_cast<uint8_t>(row[x * 4 + 2] + 1 + run);
     }
     Fs::WriteFile(templateFile, FindImageCodec(".png")->Write(edited, pf32bit));
+    const std::clock_t cpuBefore = std::clock();
     const WatchRunResult result = cut.TemplateSaved();
+    cpu.push_back(1000.0 * static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC);
     decode.push_back(Ms(result.Decode));
     compare.push_back(Ms(result.Compare));
     total.push_back(Ms(result.Total));
@@ -87,7 +91,7 @@ int main(int argc, char** argv) {
         left, top, result.Written, result.Unchanged, result.Failed, decode.back(), compare.back(),
         total.back());
   }
-  std::printf("median of %d: decode %.1f ms, compare %.1f ms, cut in all %.1f ms\n", runs,
-              Median(decode), Median(compare), Median(total));
+  std::printf("median of %d: decode %.1f ms, compare %.1f ms, cut in all %.1f ms (CPU %.1f ms)\n",
+              runs, Median(decode), Median(compare), Median(total), Median(cpu));
   return 0;
 }

@@ -158,21 +158,24 @@ SaveQueue::Result SaveQueue::WriteChanged(const PendingSave& save, size_t k) {
   } catch (const ImageError& error) {
     throw ImageError(save.path + ": " + error.what());
   }
-  if (save.hold) {
+  if (save.hold)
     result.HeldBytes = std::move(bytes);
-    return result;
-  }
+  else
+    result.Unchanged = !WriteIfChanged(save.path, *bytes);
+  return result;
+}
+
+bool SaveQueue::WriteIfChanged(const std::string& path, const std::string& bytes) {
   try {
     // A larger file cannot hold the same bytes, so it is not read whole.
-    if (Fs::FileExists(save.path) && Fs::ReadFile(save.path, bytes->size()) == *bytes)
-      return result;
+    if (Fs::FileExists(path) && Fs::ReadFile(path, bytes.size()) == bytes)
+      return false;
   } catch (const FileOpenError&) {
     // Unreadable or larger: written anew.
   }
-  const std::string_view piece = *bytes;
-  Fs::WriteFilePieces(save.path, std::span<const std::string_view>(&piece, 1), &folderNames_);
-  result.Unchanged = false;
-  return result;
+  const std::string_view piece = bytes;
+  Fs::WriteFilePieces(path, std::span<const std::string_view>(&piece, 1), &folderNames_);
+  return true;
 }
 
 void SaveQueue::Work() {

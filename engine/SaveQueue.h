@@ -71,6 +71,9 @@ class SaveQueue {
   // The save's result, once it has finished; one not started yet is started next, while the
   // saves before it go on.
   const Result& Wait(const PendingSave& save);
+  // Writes the bytes of a held save to path now, unless the file holds them already; true when
+  // it did. Throws FileCreateError.
+  bool WriteIfChanged(const std::string& path, const std::string& bytes);
   // Hands on what can be without waiting.
   void HandOnReady();
   // Returns once every save has finished and everything has been handed on.

@@ -85,6 +85,7 @@ struct BuiltFile {
   bool madeFolder = false;      // the file's folder was missing and made (or tried)
   bool folderFailed = false;    // ... and could not be made
   bool saved = false;           // contents went to the save queue
+  bool wroteHeld = false;       // nothing went on, and the file as held before was written
   SaveQueue::Result result;     // of writing contents
 };
 
@@ -161,7 +162,11 @@ class PlanRun {
     }
     const bool saves =
         !built->folderFailed && !built->contents.empty() && FindImageCodec(job.Target) != nullptr;
+    const size_t jobIndex = static_cast<size_t>(&job - plan_.Jobs.data());
     if (!saves) {
+      // A held file that this job, its last, added nothing to is written as it was held.
+      if (file.held && built->contents.empty() && !builtOnLater_[jobIndex])
+        built->wroteHeld = saves_.WriteIfChanged(path, *file.held);
       built->result.Written = built->folderFailed ? 0 : built->contents.size();
       file.written = file.written || built->result.Written > 0;
       file.failed = file.failed || built->folderFailed;
@@ -171,7 +176,6 @@ class PlanRun {
     built->saved = true;
     // Where unchanged files are kept, a file that a later job of the run builds on is held and
     // only written by its last job, so that it is compared with what it holds as a whole.
-    const size_t jobIndex = static_cast<size_t>(&job - plan_.Jobs.data());
     file.save = saves_.Save(
         SameFileKey(path), path, built->contents, plan_.Depth,
         [this, &job, built](const SaveQueue::Result& result) {
@@ -271,7 +275,8 @@ class PlanRun {
     JobOutcome& outcome = outcomes_[static_cast<size_t>(&job - plan_.Jobs.data())];
     if (failed)
       outcome = JobOutcome::Failed;
-    else if (built.saved && built.result.Written > 0 && !built.result.Unchanged)
+    else if ((built.saved && built.result.Written > 0 && !built.result.Unchanged) ||
+             built.wroteHeld)
       outcome = JobOutcome::Written;
     else
       outcome = JobOutcome::Unchanged;

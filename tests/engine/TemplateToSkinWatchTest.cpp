@@ -150,6 +150,21 @@ TEST_F(TemplateToSkinWatchTest, ACutAfterASaveWritesOnlyTheFilesWhoseContentChan
   ExpectSameAsAWholeRun();
 }
 
+TEST_F(TemplateToSkinWatchTest, AFileWhoseLaterBlockIsLeftOutIsStillWritten) {
+  // The second job of a adds nothing (its block would make the file too large): the file is
+  // what its first job built, as in a whole run, and the block's line fails.
+  dir_.Write("layout.qvl", "a.bmp=0,0,8x8\r\nb.png=16,0,8x8\r\na.bmp,40000,0=32,0,8x8\r\n");
+  TemplateToSkinWatch watch = MakeWatch();
+  const WatchRunResult run = watch.CutAll();
+  EXPECT_EQ(run.Failed, 1u);
+  EXPECT_EQ(run.Written, 1u);
+  AppState fresh;
+  fresh.BackupDone = true;
+  RecordingReport report;
+  TemplateToSkin(fresh, report, dir_ / "whole", dir_ / "template.png", dir_ / "layout.qvl", 3);
+  EXPECT_EQ(dir_.Read("skin/a.bmp"), dir_.Read("whole/a.bmp"));
+}
+
 TEST_F(TemplateToSkinWatchTest, ATemplateThatDoesNotReadIsSkippedAndTheNextSaveIsCut) {
   TemplateToSkinWatch watch = MakeWatch();
   watch.CutAll();
