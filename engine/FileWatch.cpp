@@ -327,7 +327,8 @@ void FileWatch::RequestStop() noexcept {
 
 namespace {
 
-// Set once the watch has ended, so that closing the console waits for the files begun.
+// Set once the watch has ended, so that closing the console waits for the files begun. Made
+// once and kept: the handler may still wait on it when the watch ends.
 HANDLE watchEnded = nullptr;
 
 BOOL WINAPI StopOnConsoleEvent(DWORD event) {
@@ -345,7 +346,9 @@ BOOL WINAPI StopOnConsoleEvent(DWORD event) {
 }  // namespace
 
 StopOnInterrupt::StopOnInterrupt(FileWatch& watch) {
-  watchEnded = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (!watchEnded)
+    watchEnded = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  ::ResetEvent(watchEnded);
   interruptedWatch.store(&watch);
   ::SetConsoleCtrlHandler(StopOnConsoleEvent, TRUE);
 }

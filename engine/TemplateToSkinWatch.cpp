@@ -84,6 +84,8 @@ WatchRunResult TemplateToSkinWatch::CutAll() {
 
 WatchRunResult TemplateToSkinWatch::LayoutSaved() {
   const Clock::time_point start = Clock::now();
+  // Until a run of the new layout succeeds, a save of the template runs it too.
+  layoutPending_ = true;
   // A layout or template that cannot be read leaves the plan and the template of the run before.
   TemplateToSkinPlan plan = std::move(plan_);
   try {
@@ -99,10 +101,13 @@ WatchRunResult TemplateToSkinWatch::LayoutSaved() {
     throw ImageError("Cannot read the template \"" + templateFile_ + "\".");
   state_.WorkBitmap = std::move(loaded);
   result.Decode = Clock::now() - start;
+  layoutPending_ = false;
   return Run(std::nullopt, result, start);
 }
 
 WatchRunResult TemplateToSkinWatch::TemplateSaved() {
+  if (layoutPending_)
+    return LayoutSaved();
   const Clock::time_point start = Clock::now();
   WatchRunResult result;
   TABitmap loaded;

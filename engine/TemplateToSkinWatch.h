@@ -61,6 +61,7 @@ class TemplateToSkinWatch {
   std::function<bool()> stopRequested_;
   // The plan of the layout as last read; the template of the run before is state.WorkBitmap.
   TemplateToSkinPlan plan_;
+  bool layoutPending_ = false;  // the layout changed, and no run of it has read the template
 };
 
 // The jobs of plan to run again after the template changed from before to after: those of every

@@ -176,9 +176,19 @@ TEST_F(TemplateToSkinWatchTest, ATemplateThatDoesNotReadIsSkippedAndTheNextSaveI
   EXPECT_TRUE(RewrittenSince(times).empty());
 
   dir_.Write("template.png", png);
-  const WatchRunResult run = watch.TemplateSaved();
+  WatchRunResult run = watch.TemplateSaved();
   EXPECT_EQ(run.Written, 1u);
   EXPECT_EQ(RewrittenSince(times), std::vector<std::string>{"b.png"});
+
+  // A new layout while the template does not read: the template's next save cuts it whole.
+  dir_.Write("layout.qvl", std::string(kLayout) + "d.png=0,16,8x8\r\n");
+  dir_.Write("template.png", png.substr(0, 100));
+  EXPECT_THROW(watch.LayoutSaved(), ImageError);
+  dir_.Write("template.png", png);
+  run = watch.TemplateSaved();
+  EXPECT_EQ(run.Written, 1u);
+  EXPECT_EQ(run.Unchanged, 3u);
+  EXPECT_TRUE(fs::exists(dir_.Path() / "skin" / "d.png"));
 }
 
 TEST_F(TemplateToSkinWatchTest, AStopRequestEndsTheRunBetweenFiles) {
