@@ -6,7 +6,8 @@
 // Prints, for each run, the template's decode, the compare that finds the changed blocks, and
 // the whole cut (decode, compare and the changed files written), from the save being complete
 // to the last file written, and the processor time of the cut (all threads; on Linux); then the
-// medians. The settle time of a watch is not part of it.
+// medians, and the processor times of the decode and the compare, each done once more on its
+// own. The settle time of a watch is not part of it.
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "engine/Fs.h"
 #include "engine/ImageCodecs.h"
 #include "engine/Report.h"
+#include "engine/TemplateToSkinPlan.h"
 #include "engine/TemplateToSkinWatch.h"
 
 namespace {
@@ -38,6 +40,10 @@ class QuietReport : public Report {
 
 double Ms(std::chrono::steady_clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+double CpuMs(std::clock_t ticks) {
+  return 1000.0 * static_cast<double>(ticks) / CLOCKS_PER_SEC;
 }
 
 double Median(std::vector<double> values) {
@@ -67,7 +73,8 @@ int main(int argc, char** argv) {
   const WatchRunResult first = cut.CutAll();
   std::printf("first run: %zu files written, %.1f ms\n", first.Written, Ms(first.Total));
 
-  std::vector<double> decode, compare, total, cpu;
+  const TemplateToSkinPlan plan = PlanTemplateToSkin(state.FormatList, 8);
+  std::vector<double> decode, compare, total, cpu, decodeCpu, compareCpu;
   TABitmap edited = original;
   for (int run = 0; run < runs; ++run) {
     // One more 64 x 64 area each run, spread over the template.
@@ -79,9 +86,22 @@ int main(int argc, char** argv) {
         row[x * 4 + 2] = static_cast<uint8_t>(row[x * 4 + 2] + 1 + run);
     }
     Fs::WriteFile(templateFile, FindImageCodec(".png")->Write(edited, pf32bit));
+    // The decode and the compare once more on their own, for their processor times.
+    {
+      const std::clock_t decodeStart = std::clock();
+      TABitmap loaded;
+      PixelFormat ignored = pf32bit;
+      LoadImageFile(state, templateFile, loaded, ignored);
+      const std::clock_t compareStart = std::clock();
+      const std::vector<bool> jobs = JobsTouchedByChange(plan, state.WorkBitmap, loaded);
+      const std::clock_t compareEnd = std::clock();
+      decodeCpu.push_back(CpuMs(compareStart - decodeStart));
+      compareCpu.push_back(CpuMs(compareEnd - compareStart));
+    }
+
     const std::clock_t cpuBefore = std::clock();
     const WatchRunResult result = cut.TemplateSaved();
-    cpu.push_back(1000.0 * static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC);
+    cpu.push_back(CpuMs(std::clock() - cpuBefore));
     decode.push_back(Ms(result.Decode));
     compare.push_back(Ms(result.Compare));
     total.push_back(Ms(result.Total));
@@ -91,7 +111,9 @@ int main(int argc, char** argv) {
         left, top, result.Written, result.Unchanged, result.Failed, decode.back(), compare.back(),
         total.back());
   }
-  std::printf("median of %d: decode %.1f ms, compare %.1f ms, cut in all %.1f ms (CPU %.1f ms)\n",
-              runs, Median(decode), Median(compare), Median(total), Median(cpu));
+  std::printf("median of %d: decode %.1f ms, compare %.1f ms, cut in all %.1f ms\n", runs,
+              Median(decode), Median(compare), Median(total));
+  std::printf("processor time, median: decode %.1f ms, compare %.1f ms, cut in all %.1f ms\n",
+              Median(decodeCpu), Median(compareCpu), Median(cpu));
   return 0;
 }
