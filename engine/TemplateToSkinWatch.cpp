@@ -72,6 +72,14 @@ void TemplateToSkinWatch::Plan() {
   plan_ = PlanTemplateToSkin(state_.FormatList, pixelChoice_);
 }
 
+TABitmap TemplateToSkinWatch::ReadTemplateImage() const {
+  TABitmap loaded;
+  PixelFormat ignored = pf32bit;
+  if (!LoadImageFile(state_, templateFile_, loaded, ignored))
+    throw ImageError("Cannot read the template \"" + templateFile_ + "\".");
+  return loaded;
+}
+
 WatchRunResult TemplateToSkinWatch::CutAll() {
   const Clock::time_point start = Clock::now();
   Plan();
@@ -86,7 +94,7 @@ WatchRunResult TemplateToSkinWatch::LayoutSaved() {
   const Clock::time_point start = Clock::now();
   // Until a run of the new layout succeeds, a save of the template runs it too.
   layoutPending_ = true;
-  // A layout or template that cannot be read leaves the plan and the template of the run before.
+  // A layout that cannot be read leaves the plan of the run before.
   TemplateToSkinPlan plan = std::move(plan_);
   try {
     Plan();
@@ -95,11 +103,7 @@ WatchRunResult TemplateToSkinWatch::LayoutSaved() {
     throw;
   }
   WatchRunResult result;
-  TABitmap loaded;
-  PixelFormat ignored = pf32bit;
-  if (!LoadImageFile(state_, templateFile_, loaded, ignored))
-    throw ImageError("Cannot read the template \"" + templateFile_ + "\".");
-  state_.WorkBitmap = std::move(loaded);
+  state_.WorkBitmap = ReadTemplateImage();
   result.Decode = Clock::now() - start;
   layoutPending_ = false;
   return Run(std::nullopt, result, start);
@@ -110,10 +114,7 @@ WatchRunResult TemplateToSkinWatch::TemplateSaved() {
     return LayoutSaved();
   const Clock::time_point start = Clock::now();
   WatchRunResult result;
-  TABitmap loaded;
-  PixelFormat ignored = pf32bit;
-  if (!LoadImageFile(state_, templateFile_, loaded, ignored))
-    throw ImageError("Cannot read the template \"" + templateFile_ + "\".");
+  TABitmap loaded = ReadTemplateImage();
   const Clock::time_point decoded = Clock::now();
   result.Decode = decoded - start;
   const std::vector<bool> jobs = JobsTouchedByChange(plan_, state_.WorkBitmap, loaded);

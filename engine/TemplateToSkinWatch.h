@@ -50,6 +50,8 @@ class TemplateToSkinWatch {
   WatchRunResult Run(const std::optional<std::vector<bool>>& jobs, WatchRunResult result,
                      std::chrono::steady_clock::time_point start);
   void Plan();
+  // The template as it is now, without touching state.WorkBitmap; ImageError when it does not read.
+  TABitmap ReadTemplateImage() const;
 
   AppState& state_;
   Report& report_;
