@@ -9,6 +9,7 @@ const char* const kUsageText =
     "                         [--app-folder DIR]\n"
     "  quorvane-cli skin2temp TEMPLATE SKIN_FOLDER FORMAT [--pixel-format P] [--key-colour K]\n"
     "                         [--app-folder DIR]\n"
+    "  quorvane-cli watch TEMPLATE SKIN_FOLDER FORMAT [the options of temp2skin]\n"
     "  quorvane-cli formats [--app-folder DIR]\n"
     "  quorvane-cli --help | --version\n"
     "\n"
@@ -16,6 +17,10 @@ const char* const kUsageText =
     "           TEMPLATE into the image files of SKIN_FOLDER that the layout FORMAT lists.\n"
     "skin2temp  assembles the template image TEMPLATE from the image files of SKIN_FOLDER;\n"
     "           an existing TEMPLATE is first copied to APP_FOLDER/__backup.bmp.\n"
+    "watch      temp2skin, then again each time TEMPLATE or the layout is saved, until\n"
+    "           Ctrl+C: only the files whose blocks changed are cut, and only the files\n"
+    "           whose content changes are written. One line per run:\n"
+    "           HH:MM:SS  N written, M unchanged, F failed  (T ms)\n"
     "formats    lists the layouts in APP_FOLDER: name, a tab, title.\n"
     "\n"
     "FORMAT      a layout name, read as APP_FOLDER/FORMAT.qvl, or a path ending in .qvl\n"
@@ -98,6 +103,8 @@ CliArguments ParseArguments(const std::vector<std::string>& args) {
     parsed.command = CliCommand::TempToSkin;
   else if (command == "skin2temp")
     parsed.command = CliCommand::SkinToTemp;
+  else if (command == "watch")
+    parsed.command = CliCommand::Watch;
   else
     throw UsageError("unknown command \"" + command + "\"");
 

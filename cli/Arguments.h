@@ -8,7 +8,12 @@
 
 #include "imaging/ABitmap.h"
 
-enum class CliCommand { Help, Version, TempToSkin, SkinToTemp, Formats };
+enum class CliCommand { Help, Version, TempToSkin, SkinToTemp, Watch, Formats };
+
+// Whether the command cuts a template into a skin folder, taking temp2skin's arguments.
+inline bool CutsTemplate(CliCommand command) {
+  return command == CliCommand::TempToSkin || command == CliCommand::Watch;
+}
 
 struct CliArguments {
   CliCommand command = CliCommand::Help;

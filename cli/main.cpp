@@ -13,6 +13,7 @@
 #include "cli/ConsoleReport.h"
 #include "cli/ConsoleText.h"
 #include "cli/LayoutCommands.h"
+#include "cli/WatchCommand.h"
 #include "engine/AppMain.h"
 #include "engine/AppUtils.h"
 #include "engine/Fs.h"
@@ -60,7 +61,7 @@ bool EndsWithQvl(const std::string& text) {
 // means otherwise: a template to cut that is not there, a skin folder to read that is not
 // there, a skin folder to write whose parent is missing. The problem's text, or nothing.
 std::string CheckInputs(const CliArguments& args) {
-  if (args.command == CliCommand::TempToSkin) {
+  if (CutsTemplate(args.command)) {
     if (!Fs::FileExists(args.templateFile))
       return "the template file \"" + args.templateFile + "\" does not exist";
     if (Fs::FileExists(args.skinFolder))
@@ -90,6 +91,8 @@ int RunConversion(AppState& state, CliArguments args) {
       EndsWithQvl(args.format) ? args.format : state.AppFolder + args.format + ".qvl";
   // An installed program folder may not be writable: the backups then go to the user's own.
   state.BackupFolder = UserFoldersFor(state.AppFolder).WriteFolder();
+  if (args.command == CliCommand::Watch)
+    return RunWatch(state, args, formatFile);
 
   ConsoleReport report(state.CaptionList, stdout, ::isatty(STDERR_FILENO) ? stderr : nullptr);
   try {

@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "engine/AppMain.h"
+#include "engine/ImageCodecs.h"
+#include "imaging/BmpFile.h"
+#include "imaging/Errors.h"
 #include "imaging/PngEncode.h"
 
 struct SaveQueue::PendingSave {
@@ -13,12 +16,14 @@ struct SaveQueue::PendingSave {
   PixelFormat format = pf32bit;
   SaveOptions options;
   std::function<void(const Result&)> handOn;
+  bool hold = false;
   // Guarded by mutex_ until done; the caller's thread reads result once done.
   bool done = false;
   Result result;
 };
 
-SaveQueue::SaveQueue(size_t workers) : capacity_(2 * std::max<size_t>(workers, 1) + 2) {
+SaveQueue::SaveQueue(size_t workers, bool keepUnchangedFiles)
+    : capacity_(2 * std::max<size_t>(workers, 1) + 2), keepUnchangedFiles_(keepUnchangedFiles) {
   workers_.reserve(std::max<size_t>(workers, 1));
   for (size_t i = 0; i < std::max<size_t>(workers, 1); ++i)
     workers_.emplace_back([this] { Work(); });
@@ -50,7 +55,8 @@ void SaveQueue::HandOn(std::function<void()> calls) {
 
 std::shared_ptr<const SaveQueue::PendingSave> SaveQueue::Save(
     std::string key, std::string path, std::vector<std::shared_ptr<const TABitmap>> contents,
-    PixelFormat format, SaveOptions options, std::function<void(const Result&)> handOn) {
+    PixelFormat format, SaveOptions options, std::function<void(const Result&)> handOn,
+    bool hold) {
   while (PendingSaves() >= capacity_)
     HandOnFront();
   for (const Held& item : held_) {
@@ -64,6 +70,7 @@ std::shared_ptr<const SaveQueue::PendingSave> SaveQueue::Save(
   save->format = format;
   save->options = options;
   save->handOn = std::move(handOn);
+  save->hold = hold && keepUnchangedFiles_;
   held_.push_back({nullptr, save});
   {
     const std::lock_guard lock(mutex_);
@@ -131,13 +138,57 @@ SaveQueue::Result SaveQueue::Write(const PendingSave& save) {
   std::exception_ptr newerError;
   for (size_t k = save.contents.size(); k-- > 0;) {
     try {
+      if (keepUnchangedFiles_) {
+        Result result = WriteChanged(save, k);
+        result.Error = newerError;
+        return result;
+      }
       SaveImageFile(save.path, *save.contents[k], save.format, &folderNames_, save.options);
-      return {k + 1, newerError};
+      return {k + 1, newerError, false, nullptr};
     } catch (...) {
       newerError = std::current_exception();
     }
   }
-  return {0, newerError};
+  return {0, newerError, false, nullptr};
+}
+
+SaveQueue::Result SaveQueue::WriteChanged(const PendingSave& save, size_t k) {
+  Result result{k + 1, nullptr, true, nullptr};
+  const ImageCodec* codec = FindImageCodec(save.path);
+  if (!codec)
+    return result;
+  auto bytes = std::make_shared<std::string>();
+  try {
+    if (codec->Kind == ImageKind::Bmp) {
+      // As SaveImageFile writes it, with the colour its colour table keeps exact.
+      std::string storage;
+      for (std::string_view piece :
+           WriteBmpPieces(*save.contents[k], save.format, storage, save.options.KeptColour))
+        bytes->append(piece);
+    } else {
+      *bytes = codec->Write(*save.contents[k], save.format);
+    }
+  } catch (const ImageError& error) {
+    throw ImageError(save.path + ": " + error.what());
+  }
+  if (save.hold)
+    result.HeldBytes = std::move(bytes);
+  else
+    result.Unchanged = !WriteIfChanged(save.path, *bytes);
+  return result;
+}
+
+bool SaveQueue::WriteIfChanged(const std::string& path, const std::string& bytes) {
+  try {
+    // A larger file cannot hold the same bytes, so it is not read whole.
+    if (Fs::FileExists(path) && Fs::ReadFile(path, bytes.size()) == bytes)
+      return false;
+  } catch (const FileOpenError&) {
+    // Unreadable or larger: written anew.
+  }
+  const std::string_view piece = bytes;
+  Fs::WriteFilePieces(path, std::span<const std::string_view>(&piece, 1), &folderNames_);
+  return true;
 }
 
 void SaveQueue::Work() {

@@ -16,6 +16,10 @@
 // step of building it. Only the newest is written, unless writing it fails; then the one before
 // it is tried, and so on, so that the file and the result are those of writing each content in
 // turn and stopping at the first failure, with one write where nothing fails.
+//
+// A queue that keeps unchanged files encodes each content in memory first and leaves a file
+// that already holds exactly those bytes alone, so that its times stay. There a save may also
+// be held: encoded, kept with its result and not written, for a file whose building goes on.
 
 #include <condition_variable>
 #include <cstddef>
@@ -37,11 +41,15 @@ class SaveQueue {
   struct Result {
     size_t Written = 0;        // how many of the contents, oldest first, count as written
     std::exception_ptr Error;  // why the next one was not, when not all were
+    // The newest content counted as written is what the file already held: nothing was written.
+    bool Unchanged = false;
+    // A held save: the bytes the newest content would have been written as.
+    std::shared_ptr<const std::string> HeldBytes;
   };
   struct PendingSave;
 
   // workers: the number of threads that save, at least 1.
-  explicit SaveQueue(size_t workers);
+  explicit SaveQueue(size_t workers, bool keepUnchangedFiles = false);
   // Saves not yet started are dropped; the ones running are waited for.
   ~SaveQueue();
   SaveQueue(const SaveQueue&) = delete;
@@ -54,14 +62,19 @@ class SaveQueue {
   void HandOn(std::function<void()> calls);
   // Saves contents (which must not change any more) into path with SaveImageFile, and hands
   // on handOn with the result in turn. Saves of one key never overlap; key must be the same
-  // for every path that may name the same file. Blocks while too many saves are pending.
+  // for every path that may name the same file. Blocks while too many saves are pending. hold:
+  // see above; only in a queue that keeps unchanged files.
   std::shared_ptr<const PendingSave> Save(std::string key, std::string path,
                                           std::vector<std::shared_ptr<const TABitmap>> contents,
                                           PixelFormat format, SaveOptions options,
-                                          std::function<void(const Result&)> handOn);
+                                          std::function<void(const Result&)> handOn,
+                                          bool hold = false);
   // The save's result, once it has finished; one not started yet is started next, while the
   // saves before it go on.
   const Result& Wait(const PendingSave& save);
+  // Writes the bytes of a held save to path now, unless the file holds them already; true when
+  // it did. Throws FileCreateError.
+  bool WriteIfChanged(const std::string& path, const std::string& bytes);
   // Hands on what can be without waiting.
   void HandOnReady();
   // Returns once every save has finished and everything has been handed on.
@@ -81,9 +94,12 @@ class SaveQueue {
   size_t PendingSaves() const;
   bool IsDone(const PendingSave& save);
   Result Write(const PendingSave& save);
+  // Writes content unless the file holds its bytes already (or the save is held).
+  Result WriteChanged(const PendingSave& save, size_t k);
   void Work();
 
   size_t capacity_;  // the most saves pending at once
+  bool keepUnchangedFiles_;
   // The caller's thread only.
   std::deque<Held> held_;
 

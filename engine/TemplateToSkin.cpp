@@ -26,6 +26,8 @@ void BackUpSkinFolder(const std::string& skinFolder, const std::string& backupFo
   }
 }
 
+}  // namespace
+
 // LoadTemplate, ending the run when the template cannot be read: cutting blocks out of a
 // template other than the one named would write wrong skin files.
 void ReadTemplate(AppState& state, const std::string& templateFile) {
@@ -35,7 +37,17 @@ void ReadTemplate(AppState& state, const std::string& templateFile) {
   }
 }
 
-}  // namespace
+void BackUpSkinFolderOnce(AppState& state, Report& report, const std::string& skinFolder) {
+  DebugMessage("Now Maiking BackUpFolder");
+  if (!state.BackupDone && Fs::DirectoryExists(skinFolder)) {
+    report.SetMessage(Caption(state.CaptionList, CaptionKey::MakingBackUpSkin));
+    const std::string backupFolder = BackupFolderOf(state) + "__backup";
+    BackUpSkinFolder(skinFolder, backupFolder);
+    state.BackupDone = true;
+    report.SetMessage("");
+    NoteBackupElsewhere(state, report, backupFolder);
+  }
+}
 
 void TemplateToSkin(AppState& state, Report& report, const std::string& skinFolder,
                     const std::string& templateFile, const std::string& formatFile,
@@ -55,17 +67,10 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
     state.WorkBitmap.SetHeight(1);
   }
 
-  DebugMessage("Now Maiking BackUpFolder");
-  if (!state.BackupDone && Fs::DirectoryExists(skinFolder)) {
-    report.SetMessage(Caption(state.CaptionList, CaptionKey::MakingBackUpSkin));
-    const std::string backupFolder = BackupFolderOf(state) + "__backup";
-    BackUpSkinFolder(skinFolder, backupFolder);
-    state.BackupDone = true;
-    report.SetMessage("");
-    NoteBackupElsewhere(state, report, backupFolder);
-  }
-
+  BackUpSkinFolderOnce(state, report, skinFolder);
   const TemplateToSkinPlan plan = PlanTemplateToSkin(state.FormatList, pixelChoice);
-  RunTemplateToSkinPlan(state, report, skinFolder, plan, saveWorkers, options);
+  TemplateToSkinRunOptions runOptions;
+  static_cast<ConversionOptions&>(runOptions) = options;
+  RunTemplateToSkinPlan(state, report, skinFolder, plan, saveWorkers, runOptions);
   report.FinishJob(plan.EntryCount());
 }

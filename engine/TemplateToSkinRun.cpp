@@ -75,6 +75,7 @@ struct FileState {
   bool written = false;
   bool failed = false;
   std::shared_ptr<const SaveQueue::PendingSave> save;  // its last save, while not yet looked at
+  std::shared_ptr<const std::string> held;  // the file's bytes, when its last save was held
 };
 
 // A job's file as built: the content after each block that went on, and what became of it.
@@ -85,36 +86,47 @@ struct BuiltFile {
   std::vector<size_t> moved;    // with a key colour: per content, the opaque pixels moved off it
   bool madeFolder = false;      // the file's folder was missing and made (or tried)
   bool folderFailed = false;    // ... and could not be made
+  bool saved = false;           // contents went to the save queue
+  bool wroteHeld = false;       // nothing went on, and the file as held before was written
   SaveQueue::Result result;     // of writing contents
 };
 
 class PlanRun {
  public:
   PlanRun(AppState& state, Report& report, const std::string& skinFolder, const Plan& plan,
-          size_t saveWorkers, const ConversionOptions& options)
+          size_t saveWorkers, const TemplateToSkinRunOptions& options)
       : state_(state),
         report_(report),
         skinFolder_(skinFolder),
         plan_(plan),
         options_(options),
         files_(plan.Jobs.size()),
-        saves_(saveWorkers != 0 ? saveWorkers : SaveQueue::DefaultWorkers()) {}
+        outcomes_(plan.Jobs.size(), JobOutcome::NotRun),
+        builtOnLater_(plan.Jobs.size(), false),
+        saves_(saveWorkers != 0 ? saveWorkers : SaveQueue::DefaultWorkers(),
+               options.KeepUnchangedFiles) {}
 
-  void Run() {
+  std::vector<JobOutcome> Run() {
+    const bool someJobs = options_.Jobs.has_value();
+    for (const Plan::Job& job : plan_.Jobs) {
+      const size_t j = static_cast<size_t>(&job - plan_.Jobs.data());
+      if (job.PreviousJob && (!someJobs || (*options_.Jobs)[j]))
+        builtOnLater_[*job.PreviousJob] = true;
+    }
     try {
       for (size_t i = 0; i < plan_.Lines.size();) {
         saves_.HandOnReady();
         const Line& line = plan_.Lines[i];
         if (line.Kind == LineKind::Block) {
           const Plan::Job& job = plan_.Jobs[line.Job];
-          try {
-            RunJob(job, files_[line.Job]);
-          } catch (const BitmapMemoryError& error) {
-            throw error.For("image of \"" + job.Target + "\"");
-          } catch (const std::bad_alloc&) {
-            throw OutOfMemoryError("the image of \"" + job.Target + "\"");
-          }
           i = job.LastLine + 1;
+          if (someJobs && !(*options_.Jobs)[line.Job])
+            continue;
+          if (options_.StopRequested && options_.StopRequested())
+            break;
+          RunJob(job, files_[line.Job]);
+        } else if (someJobs) {
+          ++i;
         } else {
           saves_.HandOn([this, i] { ReportLine(i); });
           if (line.Kind == LineKind::MalformedOffset) {
@@ -130,6 +142,7 @@ class PlanRun {
       saves_.Finish();
       throw;
     }
+    return outcomes_;
   }
 
  private:
@@ -151,7 +164,11 @@ class PlanRun {
     }
     const bool saves =
         !built->folderFailed && !built->contents.empty() && FindImageCodec(job.Target) != nullptr;
+    const size_t jobIndex = static_cast<size_t>(&job - plan_.Jobs.data());
     if (!saves) {
+      // A held file that this job, its last, added nothing to is written as it was held.
+      if (file.held && built->contents.empty() && !builtOnLater_[jobIndex])
+        built->wroteHeld = saves_.WriteIfChanged(path, *file.held);
       built->result.Written = built->folderFailed ? 0 : built->contents.size();
       file.written = file.written || built->result.Written > 0;
       file.failed = file.failed || built->folderFailed;
@@ -168,11 +185,16 @@ class PlanRun {
         content = std::move(keyed);
       }
     }
-    file.save = saves_.Save(SameFileKey(path), path, std::move(files), plan_.Depth, saveOptions,
-                            [this, &job, built](const SaveQueue::Result& result) {
-                              built->result = result;
-                              ReportJob(job, *built);
-                            });
+    built->saved = true;
+    // Where unchanged files are kept, a file that a later job of the run builds on is held and
+    // only written by its last job, so that it is compared with what it holds as a whole.
+    file.save = saves_.Save(
+        SameFileKey(path), path, std::move(files), plan_.Depth, saveOptions,
+        [this, &job, built](const SaveQueue::Result& result) {
+          built->result = result;
+          ReportJob(job, *built);
+        },
+        builtOnLater_[jobIndex]);
   }
 
   // The key colour the target's file shows transparency with: BMP files only.
@@ -188,6 +210,7 @@ class PlanRun {
       const SaveQueue::Result& result = saves_.Wait(*previous.save);
       previous.written = previous.written || result.Written > 0;
       previous.failed = previous.failed || result.Error;
+      previous.held = result.HeldBytes;
       previous.save = nullptr;
     }
     return previous;
@@ -196,6 +219,10 @@ class PlanRun {
   // The image a job starts from: the file as this run wrote it, or a fresh 1 x 1 image for a
   // file not written yet in this run, even over an older file.
   std::shared_ptr<TABitmap> StartImage(const FileState& file, const std::string& path) {
+    if (file.held) {
+      const ImageCodec* codec = FindImageCodec(path);
+      return std::make_shared<TABitmap>(codec->Read(*file.held));
+    }
     if (file.written && Fs::FileExists(path)) {
       auto loaded = std::make_shared<TABitmap>();
       PixelFormat ignored = pf32bit;
@@ -249,9 +276,8 @@ class PlanRun {
       return;
     }
     ReportEntryStart(i);
-    report_.AddFailure(line.Target, line.Kind == LineKind::BadRectangle
-                                        ? CaptionKey::EFBadRectangle
-                                        : CaptionKey::EFCreateError);
+    Fail(line.Target, line.Kind == LineKind::BadRectangle ? CaptionKey::EFBadRectangle
+                                                          : CaptionKey::EFCreateError);
   }
 
   void ReportEntryStart(size_t i) {
@@ -263,10 +289,25 @@ class PlanRun {
       DebugMessage(text);
   }
 
+  // Reports the job's lines and notes its outcome.
+  void ReportJob(const Plan::Job& job, const BuiltFile& built) {
+    const size_t failuresBefore = failures_;
+    ReportJobLines(job, built);
+    const bool failed = failures_ != failuresBefore;
+    JobOutcome& outcome = outcomes_[static_cast<size_t>(&job - plan_.Jobs.data())];
+    if (failed)
+      outcome = JobOutcome::Failed;
+    else if ((built.saved && built.result.Written > 0 && !built.result.Unchanged) ||
+             built.wroteHeld)
+      outcome = JobOutcome::Written;
+    else
+      outcome = JobOutcome::Unchanged;
+  }
+
   // The report of a job's lines, as handling them one by one and saving after each block
   // would have made it: the blocks up to the first failing save as they went, that one with
   // its failure, and those after it failing at once, as the file failed.
-  void ReportJob(const Plan::Job& job, const BuiltFile& built) {
+  void ReportJobLines(const Plan::Job& job, const BuiltFile& built) {
     bool fileFailed = built.failedBefore;
     size_t block = 0;
     size_t content = 0;
@@ -279,12 +320,12 @@ class PlanRun {
       ReportEntryStart(i);
       const size_t thisBlock = block++;
       if (fileFailed) {
-        report_.AddFailure(line.Target, CaptionKey::EFCreateError);
+        Fail(line.Target, CaptionKey::EFCreateError);
         continue;
       }
       DebugMessage("Arrange Image.size");
       if (built.tooLarge[thisBlock]) {
-        report_.AddFailure(line.Target, CaptionKey::EFBadRectangle);
+        Fail(line.Target, CaptionKey::EFBadRectangle);
         continue;
       }
       DebugMessage("Copy Image");
@@ -295,7 +336,7 @@ class PlanRun {
       if (content == built.result.Written) {
         if (!built.folderFailed)
           DebugMessage("Save Image");
-        report_.AddFailure(line.Target, FailureKey(built.result.Error));
+        Fail(line.Target, FailureKey(built.result.Error));
         fileFailed = true;
       } else {
         DebugMessage("Save Image");
@@ -309,12 +350,20 @@ class PlanRun {
     }
   }
 
+  void Fail(const std::string& name, std::string_view key) {
+    report_.AddFailure(name, key);
+    ++failures_;
+  }
+
   AppState& state_;
   Report& report_;
   const std::string& skinFolder_;
   const Plan& plan_;
-  const ConversionOptions& options_;
+  const TemplateToSkinRunOptions& options_;
   std::vector<FileState> files_;  // per job: its file's state once the job is done
+  std::vector<JobOutcome> outcomes_;
+  std::vector<bool> builtOnLater_;  // per job: a later job of the run builds on its file
+  size_t failures_ = 0;             // failure lines reported so far
   // The image built last, for a file that is no longer readable.
   std::shared_ptr<const TABitmap> lastImage_ = std::make_shared<TABitmap>();
   SaveQueue saves_;  // last: stopped before the rest goes away
@@ -322,8 +371,9 @@ class PlanRun {
 
 }  // namespace
 
-void RunTemplateToSkinPlan(AppState& state, Report& report, const std::string& skinFolder,
-                           const TemplateToSkinPlan& plan, size_t saveWorkers,
-                           const ConversionOptions& options) {
-  PlanRun(state, report, skinFolder, plan, saveWorkers, options).Run();
+std::vector<JobOutcome> RunTemplateToSkinPlan(AppState& state, Report& report,
+                                              const std::string& skinFolder,
+                                              const TemplateToSkinPlan& plan, size_t saveWorkers,
+                                              const TemplateToSkinRunOptions& options) {
+  return PlanRun(state, report, skinFolder, plan, saveWorkers, options).Run();
 }

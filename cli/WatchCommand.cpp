@@ -1,0 +1,97 @@
+#include "cli/WatchCommand.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <string>
+
+#include "cli/ConsoleText.h"
+#include "engine/FileWatch.h"
+#include "engine/Report.h"
+#include "engine/TemplateToSkinWatch.h"
+#include "engine/WatchLoop.h"
+
+namespace {
+
+// A save counts as complete once the file has not changed for this long.
+constexpr std::chrono::milliseconds kSettleTime(150);
+
+// Shows the failure lines and notes of the runs on stderr; stdout keeps one line a run.
+class FailureLinesReport : public Report {
+ public:
+  explicit FailureLinesReport(const NameValueList& captions) : captions_(captions) {}
+
+  void BeginJob(const std::string&, const std::string&, int) override {}
+  void SetMessage(const std::string&) override {}
+  void SetProgress(int) override {}
+  void AddFailure(const std::string& name, std::string_view key) override {
+    std::fprintf(stderr, "%s\n", ToTerminalText(FailureLine(captions_, name, key)).c_str());
+  }
+  void ShowPreview(const TABitmap&) override {}
+  void AddNote(const std::string& line) override {
+    std::fprintf(stderr, "%s\n", ToTerminalText(line).c_str());
+  }
+  void ShowPreviewRect(const TABitmap&, const TRect&) override {}
+  void FinishJob(int) override {}
+
+ private:
+  const NameValueList& captions_;
+};
+
+// The local time of day as HH:MM:SS.
+std::string TimeOfDay() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char text[16];
+  std::strftime(text, sizeof text, "%H:%M:%S", &local);
+  return text;
+}
+
+void PrintRun(const WatchRunResult& run) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(run.Total).count();
+  std::printf("%s  %zu written, %zu unchanged, %zu failed  (%lld ms)\n", TimeOfDay().c_str(),
+              run.Written, run.Unchanged, run.Failed, static_cast<long long>(ms));
+  std::fflush(stdout);
+}
+
+void PrintError(const std::string& message) {
+  std::fprintf(stderr, "quorvane-cli: %s  %s\n", TimeOfDay().c_str(),
+               ToTerminalText(message).c_str());
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+int RunWatch(AppState& state, const CliArguments& args, const std::string& formatFile) {
+  FileWatch watch({args.templateFile, formatFile});
+  const StopOnInterrupt interrupt(watch);
+  FailureLinesReport report(state.CaptionList);
+  TemplateToSkinWatch cut(state, report, args.skinFolder, args.templateFile, formatFile,
+                          args.pixelChoice, 0, [&watch] { return watch.StopRequested(); },
+                          {.KeyColour = args.keyColour});
+  try {
+    PrintRun(cut.CutAll());
+  } catch (const std::exception& error) {
+    PrintError(error.what());
+    return 2;
+  }
+  const auto wait = [&watch](std::optional<std::chrono::milliseconds> timeout) {
+    const FileWatch::Changes changes = watch.Wait(timeout);
+    return WatchChanges{changes.Files[0], changes.Files[1], changes.Stop};
+  };
+  RunWatchLoop(wait, kSettleTime, [&](const WatchChanges& saved) {
+    try {
+      PrintRun(saved.Layout ? cut.LayoutSaved() : cut.TemplateSaved());
+    } catch (const std::exception& error) {
+      // A template saved half-way, say: the next save is cut again.
+      PrintError(error.what());
+    }
+  });
+  return 0;
+}
