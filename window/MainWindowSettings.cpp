@@ -1,0 +1,92 @@
+// The main window's settings file: read once when the window is created, written once when
+// it closes.
+
+#include <algorithm>
+
+#include "engine/AppUtils.h"
+#include "engine/Fs.h"
+#include "engine/PathText.h"
+#include "engine/TextCase.h"
+#include "window/MainWindowLogic.h"
+
+namespace {
+
+// A settings file is a few lines; a larger one is refused as unreadable rather than read into
+// memory whole.
+constexpr size_t kMaxSettingsFileBytes = 16 * 1024 * 1024;
+
+}  // namespace
+
+std::string MainWindowLogic::SettingsFileName() const {
+  return state_.AppFolder + "quorvane.ini";
+}
+
+void MainWindowLogic::ReadSettings() {
+  SettingsList.Clear();
+  const std::string fileName = SettingsFileName();
+  if (!Fs::FileExists(fileName)) {
+    SettingsList.Add("[Quorvane]");
+    return;
+  }
+  try {
+    SettingsList.LoadFromFile(fileName, kMaxSettingsFileBytes);
+  } catch (...) {
+    // Writing this window's settings over a file it could not read would lose the file's
+    // remembered root folders.
+    settingsUnreadable_ = true;
+    throw;
+  }
+
+  face_.SetTemplateFileText(SettingsList.Value("templatefile"));
+  face_.SetRootFolderText(SettingsList.Value("rootfolder"));
+  face_.SetSkinNameText(SettingsList.Value("skinname"));
+
+  const std::string pixelFormat = SettingsList.Value("pixelformat");
+  int pixelIndex = 0;
+  for (int i = 0; i < static_cast<int>(PixelFormatItems.size()) && pixelIndex == 0; ++i) {
+    if (SameText(PixelFormatItems[i].Text, pixelFormat))
+      pixelIndex = i;
+  }
+  face_.SetPixelFormatIndex(pixelIndex);
+
+  const std::string dialogFolder = FileFolder(face_.TemplateFileText());
+  if (!dialogFolder.empty())
+    face_.SetOpenDialogFolder(dialogFolder);
+
+  const TRect position = ParseRect(SettingsList.Value("position"));
+  face_.SetPosition(TPoint{position.Left, position.Top});
+
+  const std::string format = SettingsList.Value("format");
+  const auto item = std::find(formatNames_.begin(), formatNames_.end(), format);
+  face_.SetFormatIndex(item == formatNames_.end() ? -1
+                                                  : static_cast<int>(item - formatNames_.begin()));
+
+  if (Fs::FileExists(face_.TemplateFileText()))
+    LoadTemplate(state_, face_.TemplateFileText());
+}
+
+void MainWindowLogic::DropUnknownRootFolders() {
+  std::vector<std::string>& lines = SettingsList.Lines();
+  std::erase_if(lines, [this](const std::string& line) {
+    std::string_view name;
+    if (!LineName(line, name) || name.empty() || name.front() != '@')
+      return false;
+    name.remove_prefix(1);
+    return std::find(formatNames_.begin(), formatNames_.end(), name) == formatNames_.end();
+  });
+}
+
+void MainWindowLogic::StoreSettings() {
+  SettingsList.SetValue("templatefile", face_.TemplateFileText());
+  SettingsList.SetValue("rootfolder", face_.RootFolderText());
+  SettingsList.SetValue("skinname", face_.SkinNameText());
+  SettingsList.SetValue("format", SelectedFormat());
+  const int pixelIndex = face_.PixelFormatIndex();
+  SettingsList.SetValue("pixelformat",
+                        pixelIndex >= 0 && pixelIndex < static_cast<int>(PixelFormatItems.size())
+                            ? std::string(PixelFormatItems[pixelIndex].Text)
+                            : std::string());
+  const TPoint position = face_.Position();
+  SettingsList.SetValue("position",
+                        std::to_string(position.X) + "," + std::to_string(position.Y) + ",0x0");
+}
