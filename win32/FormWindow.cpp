@@ -46,9 +46,11 @@ void FormWindow::SetClientSize(int clientWidth, int clientHeight) {
 HWND FormWindow::CreateControl(const wchar_t* className, const std::wstring& text, DWORD style,
                                int left, int top, int width, int height, int id, HFONT font,
                                DWORD exStyle) {
-  HWND control = CreateWindowExW(
-      exStyle, className, text.c_str(), WS_CHILD | style, left, top, width, height, window_,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+  // Siblings that overlap (the report window's list, button and preview) paint in their order.
+  HWND control = CreateWindowExW(exStyle, className, text.c_str(),
+                                 WS_CHILD | WS_CLIPSIBLINGS | style, left, top, width, height,
+                                 window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                 GetModuleHandleW(nullptr), nullptr);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return control;
 }

@@ -63,8 +63,8 @@ namespace PictureBox {
 
 HWND Create(HWND parent, int left, int top, int width, int height, const TABitmap& picture) {
   RegisterOnce();
-  HWND box = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, left, top, width, height,
-                             parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND box = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, left, top,
+                             width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&picture));
   return box;
 }

@@ -3,9 +3,10 @@
 // report window and closes the program. Checks what it wrote: the skin files, the template
 // and the settings file. Prints one line per check; exit status 0 when every check held.
 //
-// Usage: quorvane_window_driver PROGRAM-FOLDER WORK-FOLDER
+// Usage: quorvane_window_driver PROGRAM-FOLDER WORK-FOLDER [PICTURE-FOLDER]
 //   PROGRAM-FOLDER holds quorvane.exe, where the driver puts a layout "drive.qvl"; WORK-FOLDER
-//   is an empty folder for the template and the skins.
+//   is an empty folder for the template and the skins. With PICTURE-FOLDER, the windows are
+//   also saved there as BMP pictures on the way (main, help, main-debug, report-done).
 
 #include <windows.h>
 
@@ -98,6 +99,45 @@ std::string TemplateBmp() {
   return bytes;
 }
 
+// Saves what the screen shows of a window's client area as a 24-bit BMP.
+void SaveWindowPicture(HWND window, const std::wstring& path) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  RECT client;
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  const int width = client.right;
+  const int height = client.bottom;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+  GdiFlush();
+  const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+  const uint32_t imageBytes = stride * static_cast<uint32_t>(height);
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+  file.bfSize = file.bfOffBits + imageBytes;
+  std::ofstream out(path.c_str(), std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&file), sizeof(file));
+  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
+  out.write(static_cast<const char*>(bits), imageBytes);
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
 std::string ReadFile(const std::wstring& path) {
   std::ifstream file(path.c_str(), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -106,12 +146,18 @@ std::string ReadFile(const std::wstring& path) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: quorvane_window_driver PROGRAM-FOLDER WORK-FOLDER\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr,
+                 "usage: quorvane_window_driver PROGRAM-FOLDER WORK-FOLDER [PICTURE-FOLDER]\n");
     return 2;
   }
   const std::wstring program = argv[1];
   const std::wstring work = argv[2];
+  const std::wstring pictures = argc == 4 ? argv[3] : L"";
+  const auto picture = [&](HWND window, const wchar_t* name) {
+    if (!pictures.empty() && window)
+      SaveWindowPicture(window, pictures + L"\\" + name + L".bmp");
+  };
 
   WriteFile(program + L"\\drive.qvl", "left.bmp=0,0,4x4\r\nright.bmp=4,0,4x4\r\n");
   const std::wstring templateFile = work + L"\\tmpl.bmp";
@@ -153,6 +199,22 @@ int wmain(int argc, wchar_t** argv) {
   SendDlgItemMessageW(main, kCmbPixelFormat, CB_SETCURSEL, 2, 0);  // 24bit, as the template
 
   // temp>>skin runs inside the click.
+  picture(main, L"main");
+  if (!pictures.empty()) {
+    // The help window, and the debug status line it switches on.
+    constexpr int kBtnHelp = 117;
+    constexpr int kCheckBoxShowDebug = 303;
+    SendDlgItemMessageW(main, kBtnHelp, BM_CLICK, 0, 0);
+    HWND help = WaitForWindow(L"TVersionForm");
+    picture(help, L"help");
+    if (help)
+      SendDlgItemMessageW(help, kCheckBoxShowDebug, BM_CLICK, 0, 0);
+    SendDlgItemMessageW(main, kBtnHelp, BM_CLICK, 0, 0);
+    SendDlgItemMessageW(main, kEditSkinRootFolder, WM_SETTEXT, 0,
+                        reinterpret_cast<LPARAM>(root.c_str()));
+    picture(main, L"main-debug");
+  }
+
   // An error box would hold the click: it is given a minute.
   DWORD_PTR unused = 0;
   SendMessageTimeoutW(GetDlgItem(main, kBtnVantrim), BM_CLICK, 0, 0, SMTO_NORMAL, 60000, &unused);
@@ -166,6 +228,7 @@ int wmain(int argc, wchar_t** argv) {
     const std::string message = Narrow(Text(GetDlgItem(report, kMessageLabel)));
     Check(message == "Complete!", "the report window's message: " + message);
     Check(Text(GetDlgItem(report, kReportArea)).empty(), "no failure lines");
+    picture(report, L"report-done");
   }
 
   // skin>>temp asks for the file to write in the save dialog, which the driver answers.
