@@ -102,10 +102,10 @@ void TReportForm::SetProgress(int position) {
   ProgressBar1->repaint();
 }
 
-void TReportForm::SetFailureLines(const std::vector<std::string>& lines) {
+void TReportForm::SetFailureLines(const std::vector<FailureListLine>& lines) {
   QStringList text;
-  for (const std::string& line : lines)
-    text << ToQString(line);
+  for (const FailureListLine& line : lines)
+    text << ToQString(line.Path + line.CaptionText);
   ReportArea->setPlainText(text.join(u'\n'));
   // The list reads from its start.
   ReportArea->moveCursor(QTextCursor::Start);

@@ -42,7 +42,7 @@ class TReportForm : public QWidget, private ReportWindowFace {
   void SetMessage(const std::string& text) override;
   void SetProgressRange(int maximum) override;
   void SetProgress(int position) override;
-  void SetFailureLines(const std::vector<std::string>& lines) override;
+  void SetFailureLines(const std::vector<FailureListLine>& lines) override;
   void ShowFailureList(bool visible) override;
   void ShowOkButton(bool visible) override;
   void FocusOkButton() override;

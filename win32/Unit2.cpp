@@ -100,10 +100,11 @@ void TReportForm::SetProgress(int position) {
   UpdateWindow(bar);
 }
 
-void TReportForm::SetFailureLines(const std::vector<std::string>& lines) {
+void TReportForm::SetFailureLines(const std::vector<FailureListLine>& lines) {
+  // Each part in its own code page, so that the captions read right on any Windows.
   std::wstring text;
-  for (const std::string& line : lines)
-    text += (text.empty() ? L"" : L"\r\n") + FromAnsi(line);
+  for (const FailureListLine& line : lines)
+    text += (text.empty() ? L"" : L"\r\n") + FromAnsi(line.Path) + FromSjis(line.CaptionText);
   SetWindowTextW(Control(ReportArea), text.c_str());
 }
 

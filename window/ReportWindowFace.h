@@ -7,6 +7,14 @@
 
 class TABitmap;
 
+// One line of the failure list: a path as the engine names files (the system's code page), then
+// a text of the caption table (Shift_JIS); a face that converts texts converts each part by
+// its own code page.
+struct FailureListLine {
+  std::string Path;
+  std::string CaptionText;
+};
+
 // What only a toolkit can do for the report window. Every text is Shift_JIS. A conversion
 // runs inside one click without returning to the event loop, so a face repaints what each
 // call changed at once.
@@ -22,7 +30,7 @@ class ReportWindowFace {
   virtual void SetProgressRange(int maximum) = 0;
   virtual void SetProgress(int position) = 0;
   // The failure list's lines, shown from the first.
-  virtual void SetFailureLines(const std::vector<std::string>& lines) = 0;
+  virtual void SetFailureLines(const std::vector<FailureListLine>& lines) = 0;
   // Either the failure list (true) or the preview (false) is visible.
   virtual void ShowFailureList(bool visible) = 0;
   virtual void ShowOkButton(bool visible) = 0;

@@ -44,7 +44,8 @@ void ReportWindowLogic::SetProgress(int position) {
 }
 
 void ReportWindowLogic::AddFailure(const std::string& name, std::string_view key) {
-  failureLines_.push_back(FailureLine(captions_, name, key));
+  // The line is name + FailureLine of an empty name: the path and the caption stay apart.
+  failureLines_.push_back(FailureListLine{name, FailureLine(captions_, "", key)});
 }
 
 void ReportWindowLogic::ShowPreview(const TABitmap& bitmap) {
@@ -83,9 +84,10 @@ void ReportWindowLogic::FinishJob(int processed) {
   SetMessage(Caption(captions_, CaptionKey::Complete));
   face_.ShowOkButton(true);
   if (!failureLines_.empty()) {
-    std::vector<std::string> lines;
+    std::vector<FailureListLine> lines;
     lines.reserve(failureLines_.size() + 1);
-    lines.push_back(FailureSummary(captions_, failureLines_.size(), processed));
+    lines.push_back(
+        FailureListLine{"", FailureSummary(captions_, failureLines_.size(), processed)});
     lines.insert(lines.end(), failureLines_.begin(), failureLines_.end());
     face_.SetFailureLines(lines);
     face_.ShowFailureList(true);

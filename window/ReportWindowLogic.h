@@ -45,6 +45,6 @@ class ReportWindowLogic : public Report {
   std::string message_;
   int progress_ = 0;
   int progressMaximum_ = 100;
-  std::vector<std::string> failureLines_;
+  std::vector<FailureListLine> failureLines_;
   TABitmap preview_;
 };

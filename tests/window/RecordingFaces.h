@@ -120,6 +120,7 @@ class RecordingReportWindowFace : public ReportWindowFace {
   int ProgressMaximum = 100;
   int Progress = 0;
   std::vector<std::string> FailureLines;
+  std::vector<FailureListLine> FailureParts;
   bool FailureListVisible = false;
   bool OkButtonVisible = false;
   bool OkButtonFocused = false;
@@ -130,7 +131,13 @@ class RecordingReportWindowFace : public ReportWindowFace {
   void SetMessage(const std::string& text) override { Message = text; }
   void SetProgressRange(int maximum) override { ProgressMaximum = maximum; }
   void SetProgress(int position) override { Progress = position; }
-  void SetFailureLines(const std::vector<std::string>& lines) override { FailureLines = lines; }
+  // The lines as shown, parts joined.
+  void SetFailureLines(const std::vector<FailureListLine>& lines) override {
+    FailureParts = lines;
+    FailureLines.clear();
+    for (const FailureListLine& line : lines)
+      FailureLines.push_back(line.Path + line.CaptionText);
+  }
   void ShowFailureList(bool visible) override { FailureListVisible = visible; }
   void ShowOkButton(bool visible) override {
     OkButtonVisible = visible;

@@ -118,6 +118,12 @@ TEST_F(ReportWindowLogicTest, RunWithFailuresShowsTheSummaryFirst) {
     report_.FinishJob(40);
 
     EXPECT_EQ(face_.FailureLines, c.expected);
+    // The paths and the captions reach the face apart, each to be read in its code page.
+    ASSERT_EQ(face_.FailureParts.size(), 4u);
+    EXPECT_EQ(face_.FailureParts[0].Path, "");
+    EXPECT_EQ(face_.FailureParts[1].Path, "menu\\bar.bmp");
+    EXPECT_EQ(face_.FailureParts[3].Path, kJapaneseName);
+    EXPECT_EQ(face_.FailureParts[3].CaptionText, c.expected[3].substr(kJapaneseName.size()));
     EXPECT_TRUE(face_.FailureListVisible);
     EXPECT_TRUE(face_.OkButtonVisible);
     EXPECT_TRUE(face_.OkButtonFocused);
