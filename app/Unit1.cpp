@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <algorithm>
 #include <iterator>
 
 #include "app/ErrorBox.h"
@@ -20,15 +19,12 @@
 #include "app/Unit2.h"
 #include "app/Unit3.h"
 #include "app/WindowFont.h"
-#include "engine/AppUtils.h"
-#include "engine/Fs.h"
-#include "engine/TextCase.h"
 
 namespace {
 
 constexpr int kClientWidth = 332;
 constexpr int kLabelHeight = 12;
-constexpr int kThumbnailSide = 113;
+constexpr int kThumbnailSide = MainWindowLogic::kThumbnailSide;
 constexpr int kStatusBarTop = 230;
 constexpr int kStatusBarHeight = 19;
 constexpr int kFormatItemHeight = 14;
@@ -45,11 +41,10 @@ TMainForm::TMainForm(AppState& state, std::string appFolder, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       Lb_TemplateFile(new QLabel(QStringLiteral("Template file"), this)),
-      Edit_TemplateFileName(new QLineEdit(QStringLiteral("template.bmp"), this)),
+      Edit_TemplateFileName(new QLineEdit(ToQString(MainWindowLogic::kInitialTemplateFile), this)),
       Btn_TemplateFile(new QPushButton(QStringLiteral("..."), this)),
       Lb_SkinRootFolder(new QLabel(QStringLiteral("Skin root-folder"), this)),
-      Edit_SkinRootFolder(
-          new QLineEdit(QStringLiteral("c:\\program files\\gravity\\ragnarokonline\\skin"), this)),
+      Edit_SkinRootFolder(new QLineEdit(ToQString(MainWindowLogic::kInitialRootFolder), this)),
       Btn_SkinRootFolder(new QPushButton(QStringLiteral("..."), this)),
       Lb_SkinName(new QLabel(QStringLiteral("Skin name"), this)),
       Chk_AutoSkinName(new QCheckBox(QStringLiteral("Auto"), this)),
@@ -67,22 +62,15 @@ TMainForm::TMainForm(AppState& state, std::string appFolder, QWidget* parent)
       OpenDialog1(new QFileDialog(this)),
       SaveDialog1(new QFileDialog(this)),
       FolderDialog1(this),
-      state_(state),
-      appFolder_(std::move(appFolder)),
-      statusPanel_(new QLabel(StatusBar1)) {
+      SettingsList(logic_.SettingsList),
+      statusPanel_(new QLabel(StatusBar1)),
+      logic_(state, std::move(appFolder), *this) {
   BuildControls();
   ConnectHandlers();
-  state_.ShowThumbnail = [this] { ShowThumbnail(state_.WorkBitmap); };
-  // The window's plug-in host loads its plug-ins once the window is built, before FormCreate.
-  LoadPlugins(state_);
-  RunHandler(this, [this] { FormCreate(); });
+  logic_.Create();
 }
 
-TMainForm::~TMainForm() {
-  // The channel's callback and the thumbnail callback point at this window.
-  ClearDebugTarget();
-  state_.ShowThumbnail = nullptr;
-}
+TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildControls() {
   setWindowTitle(QStringLiteral("quorvane"));
@@ -113,7 +101,7 @@ void TMainForm::BuildControls() {
   SizeToText(Lb_qvlFile);
   Cmb_qvlFile->setGeometry(0, 136, 209, 20);
   Cmb_qvlFile->SetDrawItem([this](int index, QPainter& painter, const QRect& rect, bool selected) {
-    RunHandler(this, [&] { Cmb_qvlFileDrawItem(index, painter, rect, selected); });
+    logic_.Run([&] { Cmb_qvlFileDrawItem(index, painter, rect, selected); });
   });
 
   Lb_PixelFormat->move(0, 160);
@@ -158,98 +146,33 @@ void TMainForm::BuildControls() {
 void TMainForm::ConnectHandlers() {
   // A text field's handler runs whenever its text changes, whoever changes it.
   connect(Edit_TemplateFileName, &QLineEdit::textChanged, this,
-          [this] { RunHandler(this, [this] { Edit_TemplateFileNameChange(); }); });
+          [this] { logic_.Run([this] { logic_.Edit_TemplateFileNameChange(); }); });
   connect(Edit_SkinRootFolder, &QLineEdit::textChanged, this,
-          [this] { RunHandler(this, [this] { Edit_SkinRootFolderChange(); }); });
+          [this] { logic_.Run([this] { logic_.Edit_SkinRootFolderChange(); }); });
   // The boxes' handlers run on the user's choice only, never on the program's.
   connect(Cmb_qvlFile, &QComboBox::activated, this,
-          [this](int index) { RunHandler(this, [&] { Cmb_qvlFileChange(index); }); });
+          [this](int index) { logic_.Run([&] { logic_.Cmb_qvlFileChange(index); }); });
   connect(Cmb_SkinName->lineEdit(), &QLineEdit::textEdited, this,
-          [this] { RunHandler(this, [this] { Cmb_SkinNameChange(); }); });
+          [this] { logic_.Run([this] { logic_.Cmb_SkinNameChange(); }); });
   connect(Cmb_SkinName, &QComboBox::activated, this,
-          [this] { RunHandler(this, [this] { Cmb_SkinNameChange(); }); });
+          [this] { logic_.Run([this] { logic_.Cmb_SkinNameChange(); }); });
 
-  const auto onClick = [this](QPushButton* button, void (TMainForm::*handler)()) {
+  const auto onClick = [this](QPushButton* button, void (MainWindowLogic::*handler)()) {
     connect(button, &QPushButton::clicked, this,
-            [this, handler] { RunHandler(this, [this, handler] { (this->*handler)(); }); });
+            [this, handler] { logic_.Run([this, handler] { (logic_.*handler)(); }); });
   };
-  onClick(Btn_TemplateFile, &TMainForm::Btn_TemplateFileClick);
-  onClick(Btn_SkinRootFolder, &TMainForm::Btn_SkinRootFolderClick);
-  onClick(Btn_Vantrim, &TMainForm::Btn_VantrimClick);
-  onClick(Btn_Skin2Temp, &TMainForm::Btn_Skin2TempClick);
-  onClick(Btn_Help, &TMainForm::Btn_HelpClick);
-}
-
-void TMainForm::FormCreate() {
-  SetDebugTarget([this](std::string_view text) { ShowDebugText(text); });
-  state_.AppFolder = appFolder_;
-  state_.BackupDone = false;
-  ResetThumbnail();
-  SetOpenDialogFilter();
-  FillFormatBox();
-  ApplyCaptions();
-  ReadSettings();
-  DropUnknownRootFolders();
-}
-
-void TMainForm::ResetThumbnail() {
-  QImage white(kThumbnailSide, kThumbnailSide, QImage::Format_RGB32);
-  white.fill(Qt::white);
-  Img_Thumbnail->SetPicture(std::move(white));
-  Img_Thumbnail->FitToPicture();
-}
-
-void TMainForm::SetOpenDialogFilter() {
-  // One entry, "AllImageType", for BMP, PNG and every pattern the plug-ins read.
-  QStringList patterns{QStringLiteral("*.BMP"), QStringLiteral("*PNG")};
-  const TSusiePlugIn& host = state_.SusiePlugIn1;
-  for (int i = 0; i < host.PlugCount(); ++i) {
-    for (const QString& pattern :
-         ToQString(host.GetPlug(i)->Extension).split(u';', Qt::SkipEmptyParts))
-      patterns << pattern;
-  }
-  OpenDialog1->setNameFilter(QStringLiteral("AllImageType (%1)").arg(patterns.join(u' ')));
-}
-
-void TMainForm::FillFormatBox() {
-  formatNames_ = ListFormatNames(appFolder_);
-  formatParams_.assign(formatNames_.size(), std::nullopt);
-  Cmb_qvlFile->clear();
-  for (const std::string& name : formatNames_)
-    Cmb_qvlFile->addItem(ToQString(name));
-  Cmb_qvlFile->setCurrentIndex(-1);
-}
-
-void TMainForm::ApplyCaptions() {
-  const NameValueList& captions = state_.CaptionList;
-  Lb_TemplateFile->setText(ToQString(Caption(captions, CaptionKey::TemplateFile)));
-  SizeToText(Lb_TemplateFile);
-  Lb_SkinRootFolder->setText(ToQString(Caption(captions, CaptionKey::RootFolder)));
-  SizeToText(Lb_SkinRootFolder);
-  Lb_SkinName->setText(ToQString(Caption(captions, CaptionKey::SkinName)));
-  SizeToText(Lb_SkinName);
-  Lb_qvlFile->setText(ToQString(Caption(captions, CaptionKey::Format)));
-  SizeToText(Lb_qvlFile);
-  Chk_AutoSkinName->setText(ToQString(Caption(captions, CaptionKey::Auto)));
-  // The check box stands 8 pixels right of the skin-name label's text.
-  Chk_AutoSkinName->move(Lb_SkinName->width() + 8, Chk_AutoSkinName->y());
-  Btn_Vantrim->setText(ToQString(Caption(captions, CaptionKey::Vantrim)));
-  Btn_Skin2Temp->setText(ToQString(Caption(captions, CaptionKey::Skin2Temp)));
-  Btn_Help->setText(ToQString(Caption(captions, CaptionKey::Property)));
+  onClick(Btn_TemplateFile, &MainWindowLogic::Btn_TemplateFileClick);
+  onClick(Btn_SkinRootFolder, &MainWindowLogic::Btn_SkinRootFolderClick);
+  onClick(Btn_Vantrim, &MainWindowLogic::Btn_VantrimClick);
+  onClick(Btn_Skin2Temp, &MainWindowLogic::Btn_Skin2TempClick);
+  onClick(Btn_Help, &MainWindowLogic::Btn_HelpClick);
 }
 
 void TMainForm::AttachWindows(TReportForm& report, TVersionForm& help) {
-  reportForm_ = &report;
+  logic_.AttachReport(report.Logic());
   versionForm_ = &help;
   connect(&help, &TVersionForm::ShowDebugClicked, this,
-          [this](bool ticked) { SetStatusBarVisible(ticked); });
-}
-
-void TMainForm::ShowDebugText(std::string_view text) {
-  if (!versionForm_ || !versionForm_->CheckBoxShowDebug->isChecked())
-    return;
-  statusPanel_->setText(ToQString(text));
-  StatusBar1->repaint();
+          [this](bool ticked) { logic_.ShowDebugClicked(ticked); });
 }
 
 void TMainForm::SetStatusBarVisible(bool visible) {
@@ -264,7 +187,7 @@ QString TMainForm::StatusText() const {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   // A window whose settings could not be written stays open; closing again tries again.
-  if (!RunHandler(this, [this] { FormClose(); })) {
+  if (!logic_.Close()) {
     event->ignore();
     return;
   }
@@ -273,18 +196,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   QCoreApplication::quit();
 }
 
-void TMainForm::FormClose() {
-  StoreSettings();
-  if (!settingsUnreadable_)
-    SettingsList.SaveToFile(SettingsFileName());
-  SettingsList.Clear();
-  state_.CaptionList.Clear();
-  formatParams_.assign(formatNames_.size(), std::nullopt);
-}
-
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  RunHandler(this, [this] { FormResize(); });
+  logic_.Run([this] { FormResize(); });
 }
 
 void TMainForm::FormResize() {

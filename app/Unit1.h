@@ -11,6 +11,7 @@
 #include "app/FolderDialog.h"
 #include "engine/AppMain.h"
 #include "engine/NameValueList.h"
+#include "window/MainWindowLogic.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,11 +28,10 @@ class TVersionForm;
 
 // The main window: the inputs of a conversion, the two conversion buttons, the thumbnail of
 // the template, the help button and the debug status line. Closing it ends the program.
-// Its settings (the inputs, its position and a root folder per format) are read from
-// appFolder + "quorvane.ini" at creation and written there when it closes.
-class TMainForm : public QWidget {
+// The Qt face of MainWindowLogic, which decides what the window does.
+class TMainForm : public QWidget, private MainWindowFace {
  public:
-  // Builds the controls and runs the creation handler, which installs this window as the
+  // Builds the controls and runs the logic's creation, which installs this window as the
   // debug channel's target and makes appFolder the program's folder (with its trailing
   // separator). state must outlive the window.
   explicit TMainForm(AppState& state, std::string appFolder = ExecutableFolder(),
@@ -41,23 +41,11 @@ class TMainForm : public QWidget {
   // The report and help windows, which start-up creates after this one.
   void AttachWindows(TReportForm& report, TVersionForm& help);
 
-  // The debug channel's receiver: shows text in the status line while the help window exists
-  // and its debug check box is ticked; drops it otherwise.
-  void ShowDebugText(std::string_view text);
   // Shows or hides the status line; the window grows or shrinks by its height.
-  void SetStatusBarVisible(bool visible);
+  void SetStatusBarVisible(bool visible) override;
   QString StatusText() const;
 
-  // Shows bitmap fitted into the thumbnail panel, framed in black.
-  void ShowThumbnail(const TABitmap& bitmap);
-  // Lists the skin folders of the root folder in the skin-name box and remembers the root
-  // folder for the selected format.
-  void RefreshSkinNames();
-
-  // The header parameters of the format box's item index, read when first asked for.
-  const NameValueList& FormatParams(int index);
-  // What the format box shows for item index: its TITLE, or else its FILENAME.
-  std::string FormatItemText(int index);
+  MainWindowLogic& Logic() { return logic_; }
 
   // How the file dialogs are run: returns QDialog::Accepted when the user confirmed. Tests
   // replace the modal run.
@@ -88,9 +76,8 @@ class TMainForm : public QWidget {
   QFileDialog* const SaveDialog1;
   TFolderDialog FolderDialog1;
 
-  // The lines of the settings file while the window is open, remembered root folders
-  // ("@" + format name) included.
-  NameValueList SettingsList;
+  // The logic's settings lines, remembered root folders ("@" + format name) included.
+  NameValueList& SettingsList;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -99,50 +86,40 @@ class TMainForm : public QWidget {
  private:
   void BuildControls();
   void ConnectHandlers();
-  void FormCreate();
-  void FormClose();
   void FormResize();
-  void ApplyCaptions();
-  void ResetThumbnail();
-  void FillFormatBox();
-  void SetOpenDialogFilter();
-
-  void Btn_TemplateFileClick();
-  void Edit_TemplateFileNameChange();
-  void Btn_SkinRootFolderClick();
-  void Edit_SkinRootFolderChange();
-  void Cmb_qvlFileChange(int index);
   void Cmb_qvlFileDrawItem(int index, QPainter& painter, const QRect& rect, bool selected);
-  void Cmb_SkinNameChange();
-  void Btn_VantrimClick();
-  void Btn_Skin2TempClick();
-  void Btn_HelpClick();
-
-  // Settings file.
-  std::string SettingsFileName() const;
-  void ReadSettings();
-  void DropUnknownRootFolders();
-  void StoreSettings();
-
-  // The inputs as the engine takes them (Shift_JIS).
-  std::string TemplateFileText() const;
-  std::string RootFolderText() const;
-  std::string SkinNameText() const;
-  std::string SelectedFormat() const;
-  std::string FormatFile() const;
-  std::string SkinFolder() const;
   int RunFileDialog(QFileDialog& dialog);
 
-  AppState& state_;
-  const std::string appFolder_;
+  // MainWindowFace
+  std::string TemplateFileText() const override;
+  void SetTemplateFileText(const std::string& text) override;
+  std::string RootFolderText() const override;
+  void SetRootFolderText(const std::string& text) override;
+  bool AutoSkinName() const override;
+  std::string SkinNameText() const override;
+  void SetSkinNameText(const std::string& text) override;
+  void SetSkinNameItems(const std::vector<std::string>& items) override;
+  void SetFormatItems(const std::vector<std::string>& items) override;
+  int FormatIndex() const override;
+  void SetFormatIndex(int index) override;
+  void SetFormatHint(const std::string& hint) override;
+  int PixelFormatIndex() const override;
+  void SetPixelFormatIndex(int index) override;
+  void SetCaptions(const MainWindowCaptions& captions) override;
+  TPoint Position() const override;
+  void SetPosition(TPoint position) override;
+  void ShowThumbnail(const TABitmap& thumbnail, int left, int top) override;
+  void SetStatusText(const std::string& text) override;
+  void ToggleHelpWindow() override;
+  void SetOpenDialogFilter(const FileDialogFilter& filter) override;
+  void SetOpenDialogFolder(const std::string& folder) override;
+  std::optional<std::string> RunOpenDialog() override;
+  std::optional<std::string> RunSaveDialog(const std::string& fileName) override;
+  std::optional<std::string> RunFolderDialog(const std::string& folder) override;
+  void ShowError(const std::string& message) override;
+
   QLabel* const statusPanel_;
-  QPointer<TReportForm> reportForm_;
   QPointer<TVersionForm> versionForm_;
   FileDialogRunner fileDialogRunner_;
-  // The format box's items as the engine names them (Shift_JIS), and their header
-  // parameters once read.
-  std::vector<std::string> formatNames_;
-  std::vector<std::optional<NameValueList>> formatParams_;
-  // The settings file existed but could not be read: closing leaves it as it is.
-  bool settingsUnreadable_ = false;
+  MainWindowLogic logic_;
 };

@@ -3,7 +3,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
-#include <map>
 
 #include "app/PictureBox.h"
 #include "app/Unit2.h"
@@ -49,18 +48,18 @@ class ReportWindowTest : public QObject {
   void runWithoutFailuresEndsOverTheLastPreview() {
     const NameValueList captions = DefaultCaptionList();
     TReportForm report(captions);
-    report.BeginJob(kJapaneseName, "blue", 40);
+    report.Logic().BeginJob(kJapaneseName, "blue", 40);
     QCOMPARE(report.windowTitle(), QStringLiteral("テンプレ.bmp >> blue"));
     QVERIFY(report.isVisible());
     QCOMPARE(report.ProgressBar1->maximum(), 40);
     QCOMPARE(report.ProgressBar1->value(), 0);
 
-    report.SetMessage("menu\\bar.bmp");
-    report.SetProgress(15);
+    report.Logic().SetMessage("menu\\bar.bmp");
+    report.Logic().SetProgress(15);
     QCOMPARE(report.MessageLabel->text(), QStringLiteral("menu\\bar.bmp"));
     QCOMPARE(report.ProgressBar1->value(), 15);
-    report.ShowPreview(CodedBitmap(20, 10));
-    report.FinishJob(40);
+    report.Logic().ShowPreview(CodedBitmap(20, 10));
+    report.Logic().FinishJob(40);
 
     QCOMPARE(report.MessageLabel->text(), QStringLiteral("Complete!"));
     QCOMPARE(report.ProgressBar1->value(), 40);
@@ -93,11 +92,11 @@ class ReportWindowTest : public QObject {
     QFETCH(QStringList, expected);
     const NameValueList captions = defaultCaptions ? DefaultCaptionList() : NameValueList();
     TReportForm report(captions);
-    report.BeginJob("template.bmp", "blue", 40);
-    report.AddFailure("menu\\bar.bmp", CaptionKey::EFBadRectangle);
-    report.AddFailure("Line12", CaptionKey::EFBadRectangle);
-    report.AddFailure(kJapaneseName, CaptionKey::EFCreateError);
-    report.FinishJob(40);
+    report.Logic().BeginJob("template.bmp", "blue", 40);
+    report.Logic().AddFailure("menu\\bar.bmp", CaptionKey::EFBadRectangle);
+    report.Logic().AddFailure("Line12", CaptionKey::EFBadRectangle);
+    report.Logic().AddFailure(kJapaneseName, CaptionKey::EFCreateError);
+    report.Logic().FinishJob(40);
 
     QCOMPARE(report.ReportArea->toPlainText().split(QLatin1Char('\n')), expected);
     QVERIFY(report.ReportArea->isVisible());
@@ -109,13 +108,13 @@ class ReportWindowTest : public QObject {
   void secondBeginJobResetsEverything() {
     const NameValueList captions = DefaultCaptionList();
     TReportForm report(captions);
-    report.BeginJob("template.bmp", "blue", 40);
-    report.SetProgress(30);
-    report.ShowPreview(CodedBitmap(20, 10));
-    report.AddFailure("menu\\bar.bmp", CaptionKey::EFUnknown);
-    report.FinishJob(40);
+    report.Logic().BeginJob("template.bmp", "blue", 40);
+    report.Logic().SetProgress(30);
+    report.Logic().ShowPreview(CodedBitmap(20, 10));
+    report.Logic().AddFailure("menu\\bar.bmp", CaptionKey::EFUnknown);
+    report.Logic().FinishJob(40);
 
-    report.BeginJob("blue", "template.bmp", 80);
+    report.Logic().BeginJob("blue", "template.bmp", 80);
     QCOMPARE(report.windowTitle(), QStringLiteral("blue >> template.bmp"));
     QVERIFY(!report.OkButton->isVisible());
     QVERIFY(!report.ReportArea->isVisible());
@@ -133,60 +132,9 @@ class ReportWindowTest : public QObject {
         QCOMPARE(picture.pixel(x, y), face);
 
     // A run without failures after one with failures ends without the list.
-    report.FinishJob(0);
+    report.Logic().FinishJob(0);
     QVERIFY(!report.ReportArea->isVisible());
     QVERIFY(report.WorkedImage->isVisible());
-  }
-
-  void showPreviewRectStretchesTheBlockOverTheWholePreview() {
-    const NameValueList captions = DefaultCaptionList();
-    TReportForm report(captions);
-    report.BeginJob("blue", "template.bmp", 2);
-    report.ShowPreviewRect(CodedBitmap(40, 30), TRect{10, 10, 30, 20});
-
-    const QImage& picture = report.WorkedImage->Picture();
-    QCOMPARE(picture.size(), QSize(224, 131));
-    QCOMPARE(picture.pixel(0, 0), Coded(10, 10));
-    QCOMPARE(picture.pixel(223, 130), Coded(29, 19));
-    // Every column shows one source column and every row one source row, each source
-    // column about 11 times and each source row about 13 times, no smoothing.
-    std::map<int, int> columns;
-    for (int x = 0; x < picture.width(); ++x) {
-      const int sourceX = qRed(picture.pixel(x, 0));
-      for (int y = 0; y < picture.height(); ++y)
-        QCOMPARE(qRed(picture.pixel(x, y)), sourceX);
-      ++columns[sourceX];
-    }
-    std::map<int, int> rows;
-    for (int y = 0; y < picture.height(); ++y) {
-      const int sourceY = qGreen(picture.pixel(0, y));
-      for (int x = 0; x < picture.width(); ++x)
-        QCOMPARE(picture.pixel(x, y), Coded(qRed(picture.pixel(x, 0)), sourceY));
-      ++rows[sourceY];
-    }
-    QCOMPARE(columns.size(), size_t{20});
-    QCOMPARE(columns.begin()->first, 10);
-    for (const auto& [column, count] : columns)
-      QVERIFY2(count == 11 || count == 12, qPrintable(QString::number(count)));
-    QCOMPARE(rows.size(), size_t{10});
-    QCOMPARE(rows.begin()->first, 10);
-    for (const auto& [row, count] : rows)
-      QVERIFY2(count == 13 || count == 14, qPrintable(QString::number(count)));
-  }
-
-  void showPreviewRectOutsideTheBitmapDrawsOnlyWhatExists() {
-    const NameValueList captions = DefaultCaptionList();
-    TReportForm report(captions);
-    report.BeginJob("blue", "template.bmp", 2);
-    const QRgb face = report.WorkedImage->Picture().pixel(0, 0);
-    // The right half of the block lies beyond the bitmap; an empty block draws nothing.
-    report.ShowPreviewRect(CodedBitmap(4, 4), TRect{2, 0, 6, 4});
-    report.ShowPreviewRect(CodedBitmap(4, 4), TRect{3, 3, 3, 3});
-    const QImage& picture = report.WorkedImage->Picture();
-    QCOMPARE(picture.pixel(0, 0), Coded(2, 0));
-    QCOMPARE(picture.pixel(111, 130), Coded(3, 3));
-    QCOMPARE(picture.pixel(112, 0), face);
-    QCOMPARE(picture.pixel(223, 130), face);
   }
 
   void showPreviewIsCentredAndNotScaled_data() {
@@ -200,8 +148,8 @@ class ReportWindowTest : public QObject {
     QFETCH(QPoint, origin);
     const NameValueList captions = DefaultCaptionList();
     TReportForm report(captions);
-    report.BeginJob("template.bmp", "blue", 1);
-    report.ShowPreview(CodedBitmap(size.width(), size.height()));
+    report.Logic().BeginJob("template.bmp", "blue", 1);
+    report.Logic().ShowPreview(CodedBitmap(size.width(), size.height()));
 
     const QImage shown = report.WorkedImage->grab().toImage();
     QCOMPARE(shown.size(), QSize(224, 131));

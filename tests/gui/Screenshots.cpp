@@ -73,22 +73,22 @@ int main(int argc, char** argv) {
   versionForm.hide();
 
   const TABitmap sample = SampleBitmap(160, 90);
-  reportForm.BeginJob("template.bmp", "blue", 40);
-  reportForm.SetMessage("menu\\bar.bmp");
-  reportForm.SetProgress(15);
-  reportForm.ShowPreview(sample);
+  reportForm.Logic().BeginJob("template.bmp", "blue", 40);
+  reportForm.Logic().SetMessage("menu\\bar.bmp");
+  reportForm.Logic().SetProgress(15);
+  reportForm.Logic().ShowPreview(sample);
   ok &= Save(reportForm, folder, "report-running");
 
-  reportForm.FinishJob(40);
+  reportForm.Logic().FinishJob(40);
   ok &= Save(reportForm, folder, "report-done");
 
-  reportForm.BeginJob("blue", "template.bmp", 80);
-  reportForm.ShowPreviewRect(sample, {70, 40, 90, 50});
+  reportForm.Logic().BeginJob("blue", "template.bmp", 80);
+  reportForm.Logic().ShowPreviewRect(sample, {70, 40, 90, 50});
   ok &= Save(reportForm, folder, "report-stretched");
-  reportForm.AddFailure("menu\\bar.bmp", CaptionKey::EFBadRectangle);
-  reportForm.AddFailure("Line12", CaptionKey::EFBadRectangle);
-  reportForm.AddFailure("basic_interface\\btn_ok.bmp", CaptionKey::EFCreateError);
-  reportForm.FinishJob(40);
+  reportForm.Logic().AddFailure("menu\\bar.bmp", CaptionKey::EFBadRectangle);
+  reportForm.Logic().AddFailure("Line12", CaptionKey::EFBadRectangle);
+  reportForm.Logic().AddFailure("basic_interface\\btn_ok.bmp", CaptionKey::EFCreateError);
+  reportForm.Logic().FinishJob(40);
   ok &= Save(reportForm, folder, "report-failures");
   reportForm.hide();
 

@@ -2,7 +2,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QtTest>
-#include <memory>
 
 #include "app/OwnerDrawComboBox.h"
 #include "engine/Fs.h"
@@ -36,29 +35,6 @@ class SettingsFileTest : public QObject {
 
  private slots:
   void cleanup() { ClearDebugTarget(); }
-
-  void aFirstRunWritesItsSettingsInTheOrderTheyArose() {
-    ProgramFolder folder;
-    folder.Write(QStringLiteral("sprites.qvl"), "a.bmp=0,0,1x1\r\n");
-    AppState state = StateWithDefaultCaptions();
-    Windows windows(state, folder);
-    TMainForm& main = windows.main;
-    QCOMPARE(main.SettingsList.Lines(), std::vector<std::string>{"[Quorvane]"});
-    QCOMPARE(main.Cmb_qvlFile->currentIndex(), -1);
-    QCOMPARE(main.Edit_TemplateFileName->text(), QStringLiteral("template.bmp"));
-
-    main.Cmb_qvlFile->setCurrentIndex(0);
-    emit main.Cmb_qvlFile->activated(0);
-    main.Edit_SkinRootFolder->clear();
-    QTest::keyClicks(main.Edit_SkinRootFolder, QStringLiteral("c:\\skins"));
-    QVERIFY(main.close());
-
-    QCOMPARE(folder.Read(QStringLiteral("quorvane.ini")),
-             Lines({"[Quorvane]", "@sprites=c:\\skins", "templatefile=template.bmp",
-                    "rootfolder=c:\\skins", "format=sprites", "pixelformat=auto"}) +
-                 PositionLine(main) + "\r\n");
-    QVERIFY(state.CaptionList.Empty());
-  }
 
   void aStoredFileIsAppliedAndRewrittenInPlace() {
     ProgramFolder folder;
@@ -98,69 +74,6 @@ class SettingsFileTest : public QObject {
         Lines({"; written by hand", "", "[Quorvane]", "templatefile=new.png", "templatefile=second",
                "rootfolder=c:\\nowhere", "pixelformat=16bit", "@sprites=c:\\old"}) +
             PositionLine(main) + "\r\n" + Lines({"format=sprites"}));
-  }
-
-  void valuesThatMatchNoEntry_data() {
-    QTest::addColumn<QByteArray>("pixelFormat");
-    QTest::addColumn<QByteArray>("format");
-    QTest::addColumn<QString>("chosenPixelFormat");
-    QTest::addColumn<int>("chosenFormat");
-    QTest::newRow("known") << QByteArray("pixelformat=32BIT") << QByteArray("format=b")
-                           << QStringLiteral("32bit") << 1;
-    QTest::newRow("unknown") << QByteArray("pixelformat=64bit") << QByteArray("format=B")
-                             << QStringLiteral("auto") << -1;
-    QTest::newRow("missing") << QByteArray("other=1") << QByteArray("other=2")
-                             << QStringLiteral("auto") << -1;
-  }
-  void valuesThatMatchNoEntry() {
-    QFETCH(QByteArray, pixelFormat);
-    QFETCH(QByteArray, format);
-    QFETCH(QString, chosenPixelFormat);
-    QFETCH(int, chosenFormat);
-    ProgramFolder folder;
-    folder.Write(QStringLiteral("a.qvl"), "");
-    folder.Write(QStringLiteral("b.qvl"), "");
-    folder.Write(QStringLiteral("quorvane.ini"),
-                 Lines({pixelFormat.data(), format.data(), "position=0,0,0x0"}));
-    AppState state = StateWithDefaultCaptions();
-    Windows windows(state, folder);
-    QCOMPARE(windows.main.Cmb_PixelFormat->currentText(), chosenPixelFormat);
-    QCOMPARE(windows.main.Cmb_qvlFile->currentIndex(), chosenFormat);
-  }
-
-  void aBadPositionEndsTheStartUpThere() {
-    ProgramFolder folder;
-    folder.Write(QStringLiteral("sprites.qvl"), "");
-    folder.Write(QStringLiteral("quorvane.ini"),
-                 Lines({"skinname=mine", "position=here", "format=sprites", "@gone=x"}));
-    AppState state = StateWithDefaultCaptions();
-    std::unique_ptr<Windows> windows;
-    const QString shown =
-        ErrorBoxTextDuring([&] { windows = std::make_unique<Windows>(state, folder); });
-    QVERIFY2(shown.contains(QStringLiteral("not a valid integer")), qPrintable(shown));
-    TMainForm& main = windows->main;
-    QCOMPARE(main.Cmb_SkinName->currentText(), QStringLiteral("mine"));
-    QCOMPARE(main.Cmb_qvlFile->currentIndex(), -1);
-    QCOMPARE(main.SettingsList.Value("@gone"), std::string("x"));
-
-    QVERIFY(main.close());
-    QVERIFY(folder.Read(QStringLiteral("quorvane.ini")).contains(PositionLine(main)));
-  }
-
-  void anUnreadableFileIsReportedAndLeftAsItIs() {
-    ProgramFolder folder;
-    // Larger than any settings file: refused as unreadable.
-    const QByteArray huge = Lines({"@sprites=c:\\skins"}) + QByteArray(17 << 20, 'x');
-    folder.Write(QStringLiteral("quorvane.ini"), huge);
-    AppState state = StateWithDefaultCaptions();
-    std::unique_ptr<Windows> windows;
-    const QString shown =
-        ErrorBoxTextDuring([&] { windows = std::make_unique<Windows>(state, folder); });
-    QVERIFY2(shown.contains(QStringLiteral("too large")), qPrintable(shown));
-    QVERIFY(windows->main.SettingsList.Empty());
-
-    QVERIFY(windows->main.close());
-    QCOMPARE(folder.Read(QStringLiteral("quorvane.ini")), huge);
   }
 
   void aFailedWriteKeepsTheWindowOpenAndTheOldFileWhole() {

@@ -1,18 +1,14 @@
 // The main window's settings file: read once when the window is created, written once when
 // it closes.
 
-#include <QComboBox>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <algorithm>
 #include <optional>
 
-#include "app/OwnerDrawComboBox.h"
-#include "app/SjisText.h"
-#include "app/Unit1.h"
 #include "engine/AppUtils.h"
 #include "engine/Fs.h"
 #include "engine/PathText.h"
+#include "engine/TextCase.h"
+#include "window/MainWindowLogic.h"
 
 namespace {
 
@@ -22,11 +18,11 @@ constexpr size_t kMaxSettingsFileBytes = 16 * 1024 * 1024;
 
 }  // namespace
 
-std::string TMainForm::SettingsFileName() const {
+std::string MainWindowLogic::SettingsFileName() const {
   return state_.AppFolder + "quorvane.ini";
 }
 
-void TMainForm::ReadSettings() {
+void MainWindowLogic::ReadSettings() {
   SettingsList.Clear();
   const std::string fileName = SettingsFileName();
   if (!Fs::FileExists(fileName)) {
@@ -42,36 +38,36 @@ void TMainForm::ReadSettings() {
     throw;
   }
 
-  Edit_TemplateFileName->setText(ToQString(SettingsList.Value("templatefile")));
-  Edit_SkinRootFolder->setText(ToQString(SettingsList.Value("rootfolder")));
-  Cmb_SkinName->setEditText(ToQString(SettingsList.Value("skinname")));
+  face_.SetTemplateFileText(SettingsList.Value("templatefile"));
+  face_.SetRootFolderText(SettingsList.Value("rootfolder"));
+  face_.SetSkinNameText(SettingsList.Value("skinname"));
 
   // The box lists PixelFormatItems in order; an unknown text selects the first item.
   const std::optional<PixelFormat> choice = PixelFormatChoice(SettingsList.Value("pixelformat"));
   const auto pixelItem =
       std::find_if(PixelFormatItems.begin(), PixelFormatItems.end(),
                    [&](const PixelFormatItem& item) { return item.Choice == choice; });
-  Cmb_PixelFormat->setCurrentIndex(pixelItem == PixelFormatItems.end()
-                                       ? 0
-                                       : static_cast<int>(pixelItem - PixelFormatItems.begin()));
+  face_.SetPixelFormatIndex(pixelItem == PixelFormatItems.end()
+                                ? 0
+                                : static_cast<int>(pixelItem - PixelFormatItems.begin()));
 
-  const QString dialogFolder = ToQString(PathText::FileFolder(TemplateFileText()));
-  if (!dialogFolder.isEmpty())
-    OpenDialog1->setDirectory(dialogFolder);
+  const std::string dialogFolder = PathText::FileFolder(face_.TemplateFileText());
+  if (!dialogFolder.empty())
+    face_.SetOpenDialogFolder(dialogFolder);
 
   const TRect position = ParseRect(SettingsList.Value("position"));
-  move(position.Left, position.Top);
+  face_.SetPosition(TPoint{position.Left, position.Top});
 
   const std::string format = SettingsList.Value("format");
   const auto item = std::find(formatNames_.begin(), formatNames_.end(), format);
-  Cmb_qvlFile->setCurrentIndex(
-      item == formatNames_.end() ? -1 : static_cast<int>(item - formatNames_.begin()));
+  face_.SetFormatIndex(item == formatNames_.end() ? -1
+                                                  : static_cast<int>(item - formatNames_.begin()));
 
-  if (Fs::FileExists(TemplateFileText()))
-    LoadTemplate(state_, TemplateFileText());
+  if (Fs::FileExists(face_.TemplateFileText()))
+    LoadTemplate(state_, face_.TemplateFileText());
 }
 
-void TMainForm::DropUnknownRootFolders() {
+void MainWindowLogic::DropUnknownRootFolders() {
   std::vector<std::string>& lines = SettingsList.Lines();
   std::erase_if(lines, [this](const std::string& line) {
     std::string_view name;
@@ -82,13 +78,17 @@ void TMainForm::DropUnknownRootFolders() {
   });
 }
 
-void TMainForm::StoreSettings() {
-  SettingsList.SetValue("templatefile", TemplateFileText());
-  SettingsList.SetValue("rootfolder", RootFolderText());
-  SettingsList.SetValue("skinname", SkinNameText());
+void MainWindowLogic::StoreSettings() {
+  SettingsList.SetValue("templatefile", face_.TemplateFileText());
+  SettingsList.SetValue("rootfolder", face_.RootFolderText());
+  SettingsList.SetValue("skinname", face_.SkinNameText());
   SettingsList.SetValue("format", SelectedFormat());
-  SettingsList.SetValue("pixelformat", ToSjis(Cmb_PixelFormat->currentText()));
-  const QPoint position = pos();
+  const int pixelIndex = face_.PixelFormatIndex();
+  SettingsList.SetValue("pixelformat",
+                        pixelIndex >= 0 && pixelIndex < static_cast<int>(PixelFormatItems.size())
+                            ? std::string(PixelFormatItems[pixelIndex].Text)
+                            : std::string());
+  const TPoint position = face_.Position();
   SettingsList.SetValue("position",
-                        std::to_string(position.x()) + "," + std::to_string(position.y()) + ",0x0");
+                        std::to_string(position.X) + "," + std::to_string(position.Y) + ",0x0");
 }

@@ -2,19 +2,13 @@
 
 #include <cstdint>
 
-#include "app/PictureBox.h"
-#include "app/Unit1.h"
 #include "imaging/ABitmap.h"
 #include "imaging/ABitmapFilters32.h"
 #include "imaging/SystemColors.h"
+#include "window/MainWindowLogic.h"
 
-namespace {
-
-constexpr int64_t kPanelSide = 113;
-
-}  // namespace
-
-void TMainForm::ShowThumbnail(const TABitmap& bitmap) {
+void MainWindowLogic::ShowThumbnail(const TABitmap& bitmap) {
+  constexpr int64_t kPanelSide = kThumbnailSide;
   const int64_t width = bitmap.Width();
   const int64_t height = bitmap.Height();
   // The longer side fills the panel; the shorter one keeps the proportion, fraction dropped.
@@ -34,8 +28,6 @@ void TMainForm::ShowThumbnail(const TABitmap& bitmap) {
                   static_cast<double>(height), 0, 0, thumbnail);
   thumbnail.FrameRect(TRect{0, 0, thumbnail.Width(), thumbnail.Height()}, clBlack);
 
-  Img_Thumbnail->move(static_cast<int>((kPanelSide - thumbWidth) / 2),
+  face_.ShowThumbnail(thumbnail, static_cast<int>((kPanelSide - thumbWidth) / 2),
                       static_cast<int>((kPanelSide - thumbHeight) / 2));
-  Img_Thumbnail->SetPicture(ToQImage(thumbnail));
-  Img_Thumbnail->FitToPicture();
 }

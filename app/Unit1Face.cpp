@@ -1,0 +1,186 @@
+// The main window as MainWindowLogic's face: its controls' texts and items, its dialogs, its
+// thumbnail and its error box.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPalette>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include "app/ErrorBox.h"
+#include "app/OwnerDrawComboBox.h"
+#include "app/PictureBox.h"
+#include "app/SjisText.h"
+#include "app/Unit1.h"
+#include "app/Unit3.h"
+#include "engine/AppMain.h"
+
+namespace {
+
+constexpr int kLabelHeight = 12;
+
+// A label sizes itself to its text; its height stays that of one line of the window font.
+void SetLabelText(QLabel* label, const std::string& text) {
+  label->setText(ToQString(text));
+  label->resize(label->sizeHint().width(), kLabelHeight);
+}
+
+}  // namespace
+
+std::string TMainForm::TemplateFileText() const {
+  return ToSjis(Edit_TemplateFileName->text());
+}
+
+void TMainForm::SetTemplateFileText(const std::string& text) {
+  Edit_TemplateFileName->setText(ToQString(text));
+}
+
+std::string TMainForm::RootFolderText() const {
+  return ToSjis(Edit_SkinRootFolder->text());
+}
+
+void TMainForm::SetRootFolderText(const std::string& text) {
+  Edit_SkinRootFolder->setText(ToQString(text));
+}
+
+bool TMainForm::AutoSkinName() const {
+  return Chk_AutoSkinName->isChecked();
+}
+
+std::string TMainForm::SkinNameText() const {
+  return ToSjis(Cmb_SkinName->currentText());
+}
+
+void TMainForm::SetSkinNameText(const std::string& text) {
+  Cmb_SkinName->setEditText(ToQString(text));
+}
+
+void TMainForm::SetSkinNameItems(const std::vector<std::string>& items) {
+  const QString text = Cmb_SkinName->currentText();
+  Cmb_SkinName->clear();
+  for (const std::string& item : items)
+    Cmb_SkinName->addItem(ToQString(item));
+  Cmb_SkinName->setCurrentIndex(-1);
+  Cmb_SkinName->setEditText(text);
+}
+
+void TMainForm::SetFormatItems(const std::vector<std::string>& items) {
+  Cmb_qvlFile->clear();
+  for (const std::string& item : items)
+    Cmb_qvlFile->addItem(ToQString(item));
+  Cmb_qvlFile->setCurrentIndex(-1);
+}
+
+int TMainForm::FormatIndex() const {
+  return Cmb_qvlFile->currentIndex();
+}
+
+void TMainForm::SetFormatIndex(int index) {
+  Cmb_qvlFile->setCurrentIndex(index);
+}
+
+void TMainForm::SetFormatHint(const std::string& hint) {
+  Cmb_qvlFile->setToolTip(ToQString(hint));
+}
+
+void TMainForm::Cmb_qvlFileDrawItem(int index, QPainter& painter, const QRect& rect,
+                                    bool selected) {
+  if (index < 0 || index >= static_cast<int>(logic_.FormatNames().size()))
+    return;
+  const QPalette& palette = Cmb_qvlFile->palette();
+  painter.fillRect(rect, palette.brush(selected ? QPalette::Highlight : QPalette::Base));
+  painter.setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+  painter.setFont(Cmb_qvlFile->font());
+  painter.drawText(rect.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   ToQString(logic_.FormatItemText(index)));
+}
+
+int TMainForm::PixelFormatIndex() const {
+  return Cmb_PixelFormat->currentIndex();
+}
+
+void TMainForm::SetPixelFormatIndex(int index) {
+  Cmb_PixelFormat->setCurrentIndex(index);
+}
+
+void TMainForm::SetCaptions(const MainWindowCaptions& captions) {
+  SetLabelText(Lb_TemplateFile, captions.TemplateFile);
+  SetLabelText(Lb_SkinRootFolder, captions.RootFolder);
+  SetLabelText(Lb_SkinName, captions.SkinName);
+  SetLabelText(Lb_qvlFile, captions.Format);
+  Chk_AutoSkinName->setText(ToQString(captions.Auto));
+  // The check box stands 8 pixels right of the skin-name label's text.
+  Chk_AutoSkinName->move(Lb_SkinName->width() + 8, Chk_AutoSkinName->y());
+  Btn_Vantrim->setText(ToQString(captions.Vantrim));
+  Btn_Skin2Temp->setText(ToQString(captions.Skin2Temp));
+  Btn_Help->setText(ToQString(captions.Property));
+}
+
+TPoint TMainForm::Position() const {
+  return TPoint{pos().x(), pos().y()};
+}
+
+void TMainForm::SetPosition(TPoint position) {
+  move(position.X, position.Y);
+}
+
+void TMainForm::ShowThumbnail(const TABitmap& thumbnail, int left, int top) {
+  Img_Thumbnail->move(left, top);
+  Img_Thumbnail->SetPicture(ToQImage(thumbnail));
+  Img_Thumbnail->FitToPicture();
+}
+
+void TMainForm::SetStatusText(const std::string& text) {
+  statusPanel_->setText(ToQString(text));
+  StatusBar1->repaint();
+}
+
+void TMainForm::ToggleHelpWindow() {
+  if (versionForm_)
+    versionForm_->setVisible(!versionForm_->isVisible());
+}
+
+void TMainForm::SetOpenDialogFilter(const FileDialogFilter& filter) {
+  QStringList patterns;
+  for (const std::string& pattern : filter.Patterns)
+    patterns << ToQString(pattern);
+  OpenDialog1->setNameFilter(
+      QStringLiteral("%1 (%2)").arg(ToQString(filter.Name), patterns.join(u' ')));
+}
+
+void TMainForm::SetOpenDialogFolder(const std::string& folder) {
+  OpenDialog1->setDirectory(ToQString(folder));
+}
+
+int TMainForm::RunFileDialog(QFileDialog& dialog) {
+  return fileDialogRunner_ ? fileDialogRunner_(dialog) : dialog.exec();
+}
+
+std::optional<std::string> TMainForm::RunOpenDialog() {
+  if (RunFileDialog(*OpenDialog1) != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
+    return std::nullopt;
+  return ToSjis(QDir::toNativeSeparators(OpenDialog1->selectedFiles().front()));
+}
+
+std::optional<std::string> TMainForm::RunSaveDialog(const std::string& fileName) {
+  SaveDialog1->selectFile(ToQString(fileName));
+  if (RunFileDialog(*SaveDialog1) != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
+    return std::nullopt;
+  return ToSjis(QDir::toNativeSeparators(SaveDialog1->selectedFiles().front()));
+}
+
+std::optional<std::string> TMainForm::RunFolderDialog(const std::string& folder) {
+  FolderDialog1.Folder = ToQString(folder);
+  if (!FolderDialog1.Execute())
+    return std::nullopt;
+  return ToSjis(FolderDialog1.Folder);
+}
+
+void TMainForm::ShowError(const std::string& message) {
+  ShowErrorBox(this, ToQString(message));
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+// Faces of the window logic that hold their controls' state as plain values and write down
+// what they were asked to show, so that the logic's behaviour is tested without a toolkit.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "imaging/ABitmap.h"
+#include "window/MainWindowFace.h"
+#include "window/MainWindowLogic.h"
+#include "window/ReportWindowFace.h"
+
+class RecordingMainWindowFace : public MainWindowFace {
+ public:
+  // Where the text fields' change handlers go, as a toolkit sends them; set it before the
+  // logic's creation.
+  MainWindowLogic* Logic = nullptr;
+
+  // The controls.
+  std::string TemplateFile{MainWindowLogic::kInitialTemplateFile};
+  std::string RootFolder{MainWindowLogic::kInitialRootFolder};
+  bool Auto = true;
+  std::string SkinName;
+  std::vector<std::string> SkinNameItems;
+  std::vector<std::string> FormatItems;
+  int Format = -1;
+  std::string FormatHint;
+  int PixelFormat = 0;
+  MainWindowCaptions Captions;
+  TPoint WindowPosition{12, 34};
+  TABitmap Thumbnail;
+  TPoint ThumbnailPlace;
+  bool StatusBarVisible = false;
+  std::string StatusText;
+  int HelpWindowToggles = 0;
+  FileDialogFilter OpenDialogFilter;
+  std::string OpenDialogFolder;
+  std::vector<std::string> Errors;
+
+  // The dialogs' answers (nothing: cancelled), and what they opened on.
+  std::optional<std::string> OpenDialogAnswer;
+  std::optional<std::string> SaveDialogAnswer;
+  std::optional<std::string> FolderDialogAnswer;
+  std::string SaveDialogOpenedOn;
+  std::string FolderDialogOpenedOn;
+
+  // The user picks item index of the format box.
+  void ChooseFormat(int index) {
+    Format = index;
+    Logic->Run([&] { Logic->Cmb_qvlFileChange(index); });
+  }
+  // The user types in the skin-name box.
+  void TypeSkinName(const std::string& text) {
+    SkinName = text;
+    Logic->Run([&] { Logic->Cmb_SkinNameChange(); });
+  }
+
+  std::string TemplateFileText() const override { return TemplateFile; }
+  void SetTemplateFileText(const std::string& text) override {
+    if (text == TemplateFile)
+      return;
+    TemplateFile = text;
+    if (Logic)
+      Logic->Run([&] { Logic->Edit_TemplateFileNameChange(); });
+  }
+  std::string RootFolderText() const override { return RootFolder; }
+  void SetRootFolderText(const std::string& text) override {
+    if (text == RootFolder)
+      return;
+    RootFolder = text;
+    if (Logic)
+      Logic->Run([&] { Logic->Edit_SkinRootFolderChange(); });
+  }
+  bool AutoSkinName() const override { return Auto; }
+  std::string SkinNameText() const override { return SkinName; }
+  void SetSkinNameText(const std::string& text) override { SkinName = text; }
+  void SetSkinNameItems(const std::vector<std::string>& items) override { SkinNameItems = items; }
+  void SetFormatItems(const std::vector<std::string>& items) override {
+    FormatItems = items;
+    Format = -1;
+  }
+  int FormatIndex() const override { return Format; }
+  void SetFormatIndex(int index) override { Format = index; }
+  void SetFormatHint(const std::string& hint) override { FormatHint = hint; }
+  int PixelFormatIndex() const override { return PixelFormat; }
+  void SetPixelFormatIndex(int index) override { PixelFormat = index; }
+  void SetCaptions(const MainWindowCaptions& captions) override { Captions = captions; }
+  TPoint Position() const override { return WindowPosition; }
+  void SetPosition(TPoint position) override { WindowPosition = position; }
+  void ShowThumbnail(const TABitmap& thumbnail, int left, int top) override {
+    Thumbnail = thumbnail;
+    ThumbnailPlace = TPoint{left, top};
+  }
+  void SetStatusBarVisible(bool visible) override { StatusBarVisible = visible; }
+  void SetStatusText(const std::string& text) override { StatusText = text; }
+  void ToggleHelpWindow() override { ++HelpWindowToggles; }
+  void SetOpenDialogFilter(const FileDialogFilter& filter) override { OpenDialogFilter = filter; }
+  void SetOpenDialogFolder(const std::string& folder) override { OpenDialogFolder = folder; }
+  std::optional<std::string> RunOpenDialog() override { return OpenDialogAnswer; }
+  std::optional<std::string> RunSaveDialog(const std::string& fileName) override {
+    SaveDialogOpenedOn = fileName;
+    return SaveDialogAnswer;
+  }
+  std::optional<std::string> RunFolderDialog(const std::string& folder) override {
+    FolderDialogOpenedOn = folder;
+    return FolderDialogAnswer;
+  }
+  void ShowError(const std::string& message) override { Errors.push_back(message); }
+};
+
+class RecordingReportWindowFace : public ReportWindowFace {
+ public:
+  static constexpr TColor kButtonFace = 0xC0D0E0;
+
+  bool Visible = false;
+  std::string Title;
+  std::string Message;
+  int ProgressMaximum = 100;
+  int Progress = 0;
+  std::vector<std::string> FailureLines;
+  std::vector<FailureListLine> FailureParts;
+  bool FailureListVisible = false;
+  bool OkButtonVisible = false;
+  bool OkButtonFocused = false;
+  TABitmap Preview;
+
+  void ShowWindow() override { Visible = true; }
+  void SetTitle(const std::string& title) override { Title = title; }
+  void SetMessage(const std::string& text) override { Message = text; }
+  void SetProgressRange(int maximum) override { ProgressMaximum = maximum; }
+  void SetProgress(int position) override { Progress = position; }
+  // The lines as shown, parts joined.
+  void SetFailureLines(const std::vector<FailureListLine>& lines) override {
+    FailureParts = lines;
+    FailureLines.clear();
+    for (const FailureListLine& line : lines)
+      FailureLines.push_back(line.Path + line.CaptionText);
+  }
+  void ShowFailureList(bool visible) override { FailureListVisible = visible; }
+  void ShowOkButton(bool visible) override {
+    OkButtonVisible = visible;
+    OkButtonFocused = false;
+  }
+  void FocusOkButton() override { OkButtonFocused = OkButtonVisible; }
+  void DrawPreview(const TABitmap& picture) override { Preview = picture; }
+  TColor ButtonFaceColor() const override { return kButtonFace; }
+};

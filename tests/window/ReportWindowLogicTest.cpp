@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/AppUtils.h"
+#include "tests/window/RecordingFaces.h"
+#include "window/ReportWindowLogic.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// テンプレ.bmp in Shift_JIS.
+const std::string kJapaneseName = "\x83\x65\x83\x93\x83\x76\x83\x8C.bmp";
+
+// A bitmap whose every pixel has its own colour (red = x, green = y, blue = 7) and the
+// transparency byte 255 (fully transparent), which the preview must ignore.
+TABitmap CodedBitmap(int width, int height) {
+  TABitmap bitmap(width, height);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = bitmap.ScanLine(y);
+    for (int x = 0; x < width; ++x) {
+      row[x * 4 + 0] = 7;
+      row[x * 4 + 1] = static_cast<uint8_t>(y);
+      row[x * 4 + 2] = static_cast<uint8_t>(x);
+      row[x * 4 + 3] = 255;
+    }
+  }
+  return bitmap;
+}
+
+// The colour of a pixel as red, green, blue.
+struct Rgb {
+  int Red, Green, Blue;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+Rgb Pixel(const TABitmap& bitmap, int x, int y) {
+  const uint8_t* pixel = bitmap.ScanLine(y) + x * 4;
+  return Rgb{pixel[2], pixel[1], pixel[0]};
+}
+Rgb Coded(int x, int y) {
+  return Rgb{x, y, 7};
+}
+const Rgb kFace{0xE0, 0xD0, 0xC0};  // RecordingReportWindowFace::kButtonFace
+
+class ReportWindowLogicTest : public ::testing::Test {
+ protected:
+  ReportWindowLogicTest() { captions_.SetText(DefaultCaptions); }
+
+  NameValueList captions_;
+  RecordingReportWindowFace face_;
+  ReportWindowLogic report_{captions_, face_};
+};
+
+TEST_F(ReportWindowLogicTest, RunWithoutFailuresEndsOverTheLastPreview) {
+  report_.BeginJob(kJapaneseName, "blue", 40);
+  EXPECT_EQ(face_.Title, kJapaneseName + " >> blue");
+  EXPECT_TRUE(face_.Visible);
+  EXPECT_EQ(face_.ProgressMaximum, 40);
+  EXPECT_EQ(face_.Progress, 0);
+
+  report_.SetMessage("menu\\bar.bmp");
+  report_.SetProgress(15);
+  EXPECT_EQ(face_.Message, "menu\\bar.bmp");
+  EXPECT_EQ(face_.Progress, 15);
+  report_.ShowPreview(CodedBitmap(20, 10));
+  report_.FinishJob(40);
+
+  EXPECT_EQ(face_.Message, "Complete!");
+  EXPECT_EQ(face_.Progress, 40);
+  EXPECT_TRUE(face_.OkButtonVisible);
+  EXPECT_TRUE(face_.OkButtonFocused);
+  EXPECT_FALSE(face_.FailureListVisible);
+  EXPECT_EQ(face_.Preview.Width(), 20);
+  EXPECT_EQ(face_.Preview.Height(), 10);
+}
+
+TEST_F(ReportWindowLogicTest, ProgressStaysInsideTheBar) {
+  report_.BeginJob("template.bmp", "blue", 40);
+  report_.SetProgress(41);
+  EXPECT_EQ(face_.Progress, 40);
+  report_.SetProgress(-1);
+  EXPECT_EQ(face_.Progress, 0);
+  // A negative total gives an empty bar.
+  report_.BeginJob("template.bmp", "blue", -5);
+  EXPECT_EQ(face_.ProgressMaximum, 0);
+  report_.SetProgress(3);
+  EXPECT_EQ(face_.Progress, 0);
+}
+
+TEST_F(ReportWindowLogicTest, RunWithFailuresShowsTheSummaryFirst) {
+  struct Case {
+    bool defaultCaptions;
+    Strings expected;
+  };
+  // 3枚失敗(合計40), 不正な範囲指定, 書込禁止か不正なパス
+  const std::string badRectangle = "\x95\x73\x90\xB3\x82\xC8\x94\xCD\x88\xCD\x8E\x77\x92\xE8";
+  const Case cases[] = {
+      {true,
+       {"3\x96\x87\x8E\xB8\x94\x73(\x8D\x87\x8C\x76"
+        "40)",
+        "menu\\bar.bmp..." + badRectangle, "Line12..." + badRectangle,
+        kJapaneseName + "...\x8F\x91\x8D\x9E\x8B\xD6\x8E\x7E\x82\xA9\x95\x73\x90\xB3\x82\xC8"
+                        "\x83\x70\x83\x58"}},
+      {false, {"3(40)", "menu\\bar.bmp...", "Line12...", kJapaneseName + "..."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.defaultCaptions ? "default captions" : "empty caption table");
+    if (!c.defaultCaptions)
+      captions_.Clear();
+    report_.BeginJob("template.bmp", "blue", 40);
+    report_.AddFailure("menu\\bar.bmp", CaptionKey::EFBadRectangle);
+    report_.AddFailure("Line12", CaptionKey::EFBadRectangle);
+    report_.AddFailure(kJapaneseName, CaptionKey::EFCreateError);
+    report_.FinishJob(40);
+
+    EXPECT_EQ(face_.FailureLines, c.expected);
+    // The paths and the captions reach the face apart, each to be read in its code page.
+    ASSERT_EQ(face_.FailureParts.size(), 4u);
+    EXPECT_EQ(face_.FailureParts[0].Path, "");
+    EXPECT_EQ(face_.FailureParts[1].Path, "menu\\bar.bmp");
+    EXPECT_EQ(face_.FailureParts[3].Path, kJapaneseName);
+    EXPECT_EQ(face_.FailureParts[3].CaptionText, c.expected[3].substr(kJapaneseName.size()));
+    EXPECT_TRUE(face_.FailureListVisible);
+    EXPECT_TRUE(face_.OkButtonVisible);
+    EXPECT_TRUE(face_.OkButtonFocused);
+  }
+}
+
+TEST_F(ReportWindowLogicTest, SecondBeginJobResetsEverything) {
+  report_.BeginJob("template.bmp", "blue", 40);
+  report_.SetProgress(30);
+  report_.ShowPreview(CodedBitmap(20, 10));
+  report_.AddFailure("menu\\bar.bmp", CaptionKey::EFUnknown);
+  report_.FinishJob(40);
+
+  report_.BeginJob("blue", "template.bmp", 80);
+  EXPECT_EQ(face_.Title, "blue >> template.bmp");
+  EXPECT_FALSE(face_.OkButtonVisible);
+  EXPECT_FALSE(face_.FailureListVisible);
+  EXPECT_TRUE(face_.FailureLines.empty());
+  EXPECT_EQ(face_.Progress, 0);
+  EXPECT_EQ(face_.ProgressMaximum, 80);
+  EXPECT_EQ(face_.Message, "");
+
+  const TABitmap& picture = face_.Preview;
+  ASSERT_EQ(picture.Width(), 224);
+  ASSERT_EQ(picture.Height(), 131);
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x)
+      ASSERT_EQ(Pixel(picture, x, y), kFace) << x << "," << y;
+
+  // A run without failures after one with failures ends without the list.
+  report_.FinishJob(0);
+  EXPECT_FALSE(face_.FailureListVisible);
+}
+
+TEST_F(ReportWindowLogicTest, ShowPreviewRectStretchesTheBlockOverTheWholePreview) {
+  report_.BeginJob("blue", "template.bmp", 2);
+  report_.ShowPreviewRect(CodedBitmap(40, 30), TRect{10, 10, 30, 20});
+
+  const TABitmap& picture = face_.Preview;
+  ASSERT_EQ(picture.Width(), 224);
+  ASSERT_EQ(picture.Height(), 131);
+  EXPECT_EQ(Pixel(picture, 0, 0), Coded(10, 10));
+  EXPECT_EQ(Pixel(picture, 223, 130), Coded(29, 19));
+  // Every column shows one source column and every row one source row, each source
+  // column about 11 times and each source row about 13 times, no smoothing.
+  std::map<int, int> columns;
+  for (int x = 0; x < picture.Width(); ++x) {
+    const int sourceX = Pixel(picture, x, 0).Red;
+    for (int y = 0; y < picture.Height(); ++y)
+      ASSERT_EQ(Pixel(picture, x, y).Red, sourceX);
+    ++columns[sourceX];
+  }
+  std::map<int, int> rows;
+  for (int y = 0; y < picture.Height(); ++y) {
+    const int sourceY = Pixel(picture, 0, y).Green;
+    for (int x = 0; x < picture.Width(); ++x)
+      ASSERT_EQ(Pixel(picture, x, y), Coded(Pixel(picture, x, 0).Red, sourceY));
+    ++rows[sourceY];
+  }
+  EXPECT_EQ(columns.size(), 20u);
+  EXPECT_EQ(columns.begin()->first, 10);
+  for (const auto& [column, count] : columns)
+    EXPECT_TRUE(count == 11 || count == 12) << count;
+  EXPECT_EQ(rows.size(), 10u);
+  EXPECT_EQ(rows.begin()->first, 10);
+  for (const auto& [row, count] : rows)
+    EXPECT_TRUE(count == 13 || count == 14) << count;
+}
+
+TEST_F(ReportWindowLogicTest, ShowPreviewRectOutsideTheBitmapDrawsOnlyWhatExists) {
+  report_.BeginJob("blue", "template.bmp", 2);
+  // The right half of the block lies beyond the bitmap; an empty block draws nothing.
+  report_.ShowPreviewRect(CodedBitmap(4, 4), TRect{2, 0, 6, 4});
+  report_.ShowPreviewRect(CodedBitmap(4, 4), TRect{3, 3, 3, 3});
+  const TABitmap& picture = face_.Preview;
+  EXPECT_EQ(Pixel(picture, 0, 0), Coded(2, 0));
+  EXPECT_EQ(Pixel(picture, 111, 130), Coded(3, 3));
+  EXPECT_EQ(Pixel(picture, 112, 0), kFace);
+  EXPECT_EQ(Pixel(picture, 223, 130), kFace);
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+// Drives the Win32 program quorvane.exe by window messages, as a person would with mouse and
+// keyboard: fills in the inputs, runs both conversions (answering the save dialog), reads the
+// report window and closes the program. Checks what it wrote: the skin files, the template
+// and the settings file. Prints one line per check; exit status 0 when every check held.
+//
+// Usage: quorvane_window_driver PROGRAM-FOLDER WORK-FOLDER [PICTURE-FOLDER]
+//   PROGRAM-FOLDER holds quorvane.exe, where the driver puts a layout "drive.qvl"; WORK-FOLDER
+//   is an empty folder for the template and the skins. With PICTURE-FOLDER, the windows are
+//   also saved there as BMP pictures on the way (main, help, main-debug, report-done).
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace {
+
+// The main window's and report window's control identifiers (win32/Unit1.h, win32/Unit2.h).
+constexpr int kEditTemplateFileName = 101;
+constexpr int kEditSkinRootFolder = 104;
+constexpr int kCmbSkinName = 108;
+constexpr int kCmbQvlFile = 110;
+constexpr int kCmbPixelFormat = 112;
+constexpr int kBtnVantrim = 115;
+constexpr int kBtnSkin2Temp = 116;
+constexpr int kReportArea = 201;
+constexpr int kMessageLabel = 203;
+
+int passed = 0;
+int failures = 0;
+
+void Check(bool held, const std::string& what) {
+  std::printf("%s: %s\n", held ? "ok" : "FAILED", what.c_str());
+  ++(held ? passed : failures);
+}
+
+std::wstring Text(HWND window) {
+  wchar_t buffer[4096] = L"";
+  SendMessageW(window, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer));
+  return buffer;
+}
+
+std::string Narrow(const std::wstring& text) {
+  std::string bytes(text.size() * 4 + 1, '\0');
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(),
+                          static_cast<int>(bytes.size()), nullptr, nullptr);
+  bytes.resize(static_cast<size_t>(length));
+  return bytes;
+}
+
+// Waits up to 30 seconds for a visible top-level window of the class (and title, if given):
+// a window is shown once it is complete.
+HWND WaitForWindow(const wchar_t* className, const wchar_t* title = nullptr) {
+  for (int i = 0; i < 300; ++i) {
+    HWND window = FindWindowW(className, title);
+    if (window && IsWindowVisible(window))
+      return window;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return nullptr;
+}
+
+bool FileExists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void WriteFile(const std::wstring& path, const std::string& bytes) {
+  std::ofstream(path.c_str(), std::ios::binary) << bytes;
+}
+
+// A 24-bit BMP of 8 x 4 pixels, each of its own colour.
+std::string TemplateBmp() {
+  constexpr int kWidth = 8;
+  constexpr int kHeight = 4;
+  constexpr int kImageBytes = kWidth * 3 * kHeight;
+  std::string bytes(54 + kImageBytes, '\0');
+  const auto put32 = [&](size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+      bytes[at + i] = static_cast<char>(value >> (8 * i));
+  };
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put32(2, static_cast<uint32_t>(bytes.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, kWidth);
+  put32(22, kHeight);
+  bytes[26] = 1;
+  bytes[28] = 24;
+  put32(34, kImageBytes);
+  for (int i = 0; i < kImageBytes; ++i)
+    bytes[54 + i] = static_cast<char>(i * 7 + 3);
+  return bytes;
+}
+
+// Saves what the screen shows of a window's client area as a 24-bit BMP.
+void SaveWindowPicture(HWND window, const std::wstring& path) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  RECT client;
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  const int width = client.right;
+  const int height = client.bottom;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+  GdiFlush();
+  const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+  const uint32_t imageBytes = stride * static_cast<uint32_t>(height);
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+  file.bfSize = file.bfOffBits + imageBytes;
+  std::ofstream out(path.c_str(), std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&file), sizeof(file));
+  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
+  out.write(static_cast<const char*>(bits), imageBytes);
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+std::string ReadFile(const std::wstring& path) {
+  std::ifstream file(path.c_str(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr,
+                 "usage: quorvane_window_driver PROGRAM-FOLDER WORK-FOLDER [PICTURE-FOLDER]\n");
+    return 2;
+  }
+  const std::wstring program = argv[1];
+  const std::wstring work = argv[2];
+  const std::wstring pictures = argc == 4 ? argv[3] : L"";
+  const auto picture = [&](HWND window, const wchar_t* name) {
+    if (!pictures.empty() && window)
+      SaveWindowPicture(window, pictures + L"\\" + name + L".bmp");
+  };
+
+  WriteFile(program + L"\\drive.qvl", "left.bmp=0,0,4x4\r\nright.bmp=4,0,4x4\r\n");
+  const std::wstring templateFile = work + L"\\tmpl.bmp";
+  WriteFile(templateFile, TemplateBmp());
+  const std::wstring root = work + L"\\skins";
+  CreateDirectoryW(root.c_str(), nullptr);
+  CreateDirectoryW((root + L"\\tmpl").c_str(), nullptr);
+
+  std::wstring commandLine = L"\"" + program + L"\\quorvane.exe\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      program.c_str(), &startup, &process)) {
+    std::fprintf(stderr, "cannot start quorvane.exe\n");
+    return 2;
+  }
+  HWND main = WaitForWindow(L"TMainForm", L"quorvane");
+  Check(main != nullptr, "the main window opened");
+  if (!main) {
+    TerminateProcess(process.hProcess, 1);
+    return 1;
+  }
+
+  // The inputs, as typed; the format chosen from its box.
+  SendDlgItemMessageW(main, kEditTemplateFileName, WM_SETTEXT, 0,
+                      reinterpret_cast<LPARAM>(templateFile.c_str()));
+  SendDlgItemMessageW(main, kEditSkinRootFolder, WM_SETTEXT, 0,
+                      reinterpret_cast<LPARAM>(root.c_str()));
+  Check(Text(GetDlgItem(main, kCmbSkinName)) == L"tmpl", "the skin name follows the template");
+  HWND formats = GetDlgItem(main, kCmbQvlFile);
+  const LRESULT format = SendMessageW(formats, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(L"drive"));
+  Check(format >= 0, "the format box lists the layout");
+  SendMessageW(formats, CB_SETCURSEL, static_cast<WPARAM>(format), 0);
+  SendMessageW(main, WM_COMMAND, MAKEWPARAM(kCmbQvlFile, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(formats));
+
+  SendDlgItemMessageW(main, kCmbPixelFormat, CB_SETCURSEL, 2, 0);  // 24bit, as the template
+
+  // temp>>skin runs inside the click.
+  picture(main, L"main");
+  if (!pictures.empty()) {
+    // The help window, and the debug status line it switches on.
+    constexpr int kBtnHelp = 117;
+    constexpr int kCheckBoxShowDebug = 303;
+    SendDlgItemMessageW(main, kBtnHelp, BM_CLICK, 0, 0);
+    HWND help = WaitForWindow(L"TVersionForm");
+    picture(help, L"help");
+    if (help)
+      SendDlgItemMessageW(help, kCheckBoxShowDebug, BM_CLICK, 0, 0);
+    SendDlgItemMessageW(main, kBtnHelp, BM_CLICK, 0, 0);
+    SendDlgItemMessageW(main, kEditSkinRootFolder, WM_SETTEXT, 0,
+                        reinterpret_cast<LPARAM>(root.c_str()));
+    picture(main, L"main-debug");
+  }
+
+  // An error box would hold the click: it is given a minute.
+  DWORD_PTR unused = 0;
+  SendMessageTimeoutW(GetDlgItem(main, kBtnVantrim), BM_CLICK, 0, 0, SMTO_NORMAL, 60000, &unused);
+  Check(FileExists(root + L"\\tmpl\\left.bmp") && FileExists(root + L"\\tmpl\\right.bmp"),
+        "temp>>skin wrote the skin files");
+  HWND report = FindWindowW(L"TReportForm", nullptr);
+  Check(report && IsWindowVisible(report), "the report window is shown");
+  if (report) {
+    const std::string title = Narrow(Text(report));
+    Check(title == "tmpl.bmp >> tmpl", "the report window's title: " + title);
+    const std::string message = Narrow(Text(GetDlgItem(report, kMessageLabel)));
+    Check(message == "Complete!", "the report window's message: " + message);
+    Check(Text(GetDlgItem(report, kReportArea)).empty(), "no failure lines");
+    picture(report, L"report-done");
+  }
+
+  // skin>>temp asks for the file to write in the save dialog, which the driver answers.
+  const std::wstring assembled = work + L"\\back.bmp";
+  PostMessageW(GetDlgItem(main, kBtnSkin2Temp), BM_CLICK, 0, 0);
+  HWND save = WaitForWindow(L"#32770");
+  Check(save != nullptr, "the save dialog opened");
+  if (save) {
+    // The file name box of the common dialog (cmb13), or its plain edit (edt1).
+    HWND name = GetDlgItem(save, 0x47C);
+    if (!name)
+      name = GetDlgItem(save, 0x480);
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(assembled.c_str()));
+    PostMessageW(save, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    for (int i = 0; i < 300 && !FileExists(assembled); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Check(FileExists(assembled), "skin>>temp wrote the template chosen in the save dialog");
+    // The pixels come back unchanged (the headers' optional fields may differ).
+    const std::string original = ReadFile(templateFile);
+    const std::string back = ReadFile(assembled);
+    Check(back.size() == original.size() &&
+              back.compare(54, std::string::npos, original, 54, std::string::npos) == 0,
+          "the template came back unchanged");
+  }
+
+  // Closing writes the settings file and ends the program.
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  Check(WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0, "closing ended the program");
+  const std::string settings = ReadFile(program + L"\\quorvane.ini");
+  const auto has = [&](const std::string& line) {
+    return settings.find(line + "\r\n") != std::string::npos;
+  };
+  Check(has("templatefile=" + Narrow(templateFile)) && has("rootfolder=" + Narrow(root)) &&
+            has("skinname=tmpl") && has("format=drive") && has("@drive=" + Narrow(root)),
+        "the settings file holds the inputs:\n" + settings);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  std::printf("%d passed, %d failed\n", passed, failures);
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <type_traits>
+
+// A GDI font, deleted with its owner.
+struct FontDeleter {
+  void operator()(HFONT font) const { DeleteObject(font); }
+};
+using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+
+// The window font as designed: "ＭＳ Ｐゴシック" at 12 pixels, bold or underlined on request.
+FontHandle CreateWindowFont(bool bold = false, bool underline = false);
+
+// A top-level window of a window class of its own, whose messages go to HandleMessage. The
+// window is destroyed with the object at the latest.
+class FormWindow {
+ public:
+  FormWindow() = default;
+  virtual ~FormWindow();
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  HWND Handle() const { return window_; }
+
+ protected:
+  // Creates the window with a client area of the given size, hidden.
+  void CreateForm(const wchar_t* className, const std::wstring& title, DWORD style, int clientWidth,
+                  int clientHeight, HWND owner);
+  // Resizes the window so that its client area has the given size.
+  void SetClientSize(int clientWidth, int clientHeight);
+  // Creates a control of the window in the window font.
+  HWND CreateControl(const wchar_t* className, const std::wstring& text, DWORD style, int left,
+                     int top, int width, int height, int id, HFONT font, DWORD exStyle = 0);
+
+  virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  HWND window_ = nullptr;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+// The text of a window.
+std::wstring WindowText(HWND window);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/NameValueList.h"
+#include "imaging/ABitmap.h"
+#include "win32/FormWindow.h"
+#include "window/ReportWindowLogic.h"
+
+// The progress report window, drawn by the Win32 API: one instance, created hidden at
+// start-up and reused by every conversion, which reports to its logic.
+class TReportForm : public FormWindow, private ReportWindowFace {
+ public:
+  enum ControlId { WorkedImage = 200, ReportArea, OkButton, MessageLabel, ProgressBar1 };
+
+  TReportForm(const NameValueList& captions, HWND owner);
+
+  ReportWindowLogic& Logic() { return logic_; }
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  HWND Control(ControlId id) const { return GetDlgItem(window_, id); }
+
+  // ReportWindowFace
+  void ShowWindow() override;
+  void SetTitle(const std::string& title) override;
+  void SetMessage(const std::string& text) override;
+  void SetProgressRange(int maximum) override;
+  void SetProgress(int position) override;
+  void SetFailureLines(const std::vector<FailureListLine>& lines) override;
+  void ShowFailureList(bool visible) override;
+  void ShowOkButton(bool visible) override;
+  void FocusOkButton() override;
+  void DrawPreview(const TABitmap& picture) override;
+  TColor ButtonFaceColor() const override;
+
+  FontHandle font_;
+  TABitmap preview_;
+  ReportWindowLogic logic_;
+};

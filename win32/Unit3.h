@@ -1,0 +1,30 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+#include "win32/FormWindow.h"
+
+// The help window, drawn by the Win32 API: title, version, notes, credits and the switch of
+// the debug status line. One instance, created hidden at start-up; closing it hides it.
+class TVersionForm : public FormWindow {
+ public:
+  enum ControlId { LabelAppTitle = 300, LabelVersion, Bevel1, CheckBoxShowDebug, MemoComment };
+
+  explicit TVersionForm(HWND owner);
+
+  void SetVisible(bool visible);
+
+  // Told when the user ticks (true) or clears (false) CheckBoxShowDebug.
+  std::function<void(bool ticked)> OnShowDebugClicked;
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void CheckBoxShowDebugClick();
+
+  FontHandle font_;
+  FontHandle titleFont_;
+};

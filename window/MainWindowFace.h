@@ -1,0 +1,87 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "imaging/Geometry.h"
+
+class TABitmap;
+
+// The captions of the main window's labels, check box and buttons (Shift_JIS).
+struct MainWindowCaptions {
+  std::string TemplateFile;
+  std::string RootFolder;
+  std::string SkinName;
+  std::string Format;
+  std::string Auto;
+  std::string Vantrim;
+  std::string Skin2Temp;
+  std::string Property;
+};
+
+// One entry of a file dialog's type list: its name and its patterns ("*.bmp").
+struct FileDialogFilter {
+  std::string Name;
+  std::vector<std::string> Patterns;
+};
+
+// What only a toolkit can do for the main window: its controls, dialogs, error box and
+// thumbnail. Every text is Shift_JIS, as the engine speaks it.
+//
+// Like the toolkits, a face runs the logic's change handler of a text field
+// (Edit_TemplateFileNameChange, Edit_SkinRootFolderChange) whenever the field's text changes,
+// whoever changes it; the boxes' handlers run on the user's choice only.
+class MainWindowFace {
+ public:
+  virtual ~MainWindowFace() = default;
+
+  virtual std::string TemplateFileText() const = 0;
+  virtual void SetTemplateFileText(const std::string& text) = 0;
+  virtual std::string RootFolderText() const = 0;
+  virtual void SetRootFolderText(const std::string& text) = 0;
+
+  virtual bool AutoSkinName() const = 0;
+  // The editable skin-name box: its text, and its items, replaced with the text kept.
+  virtual std::string SkinNameText() const = 0;
+  virtual void SetSkinNameText(const std::string& text) = 0;
+  virtual void SetSkinNameItems(const std::vector<std::string>& items) = 0;
+
+  // The format box: its items replaced (none selected), the selected index (-1: none), and
+  // the hint shown over it.
+  virtual void SetFormatItems(const std::vector<std::string>& items) = 0;
+  virtual int FormatIndex() const = 0;
+  virtual void SetFormatIndex(int index) = 0;
+  virtual void SetFormatHint(const std::string& hint) = 0;
+
+  // The pixel-format box, whose items are PixelFormatItems.
+  virtual int PixelFormatIndex() const = 0;
+  virtual void SetPixelFormatIndex(int index) = 0;
+
+  virtual void SetCaptions(const MainWindowCaptions& captions) = 0;
+
+  // The window's top-left corner on the screen.
+  virtual TPoint Position() const = 0;
+  virtual void SetPosition(TPoint position) = 0;
+
+  // Shows thumbnail with its top-left corner at (left, top) of the thumbnail panel.
+  virtual void ShowThumbnail(const TABitmap& thumbnail, int left, int top) = 0;
+
+  virtual void SetStatusBarVisible(bool visible) = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
+
+  virtual void ToggleHelpWindow() = 0;
+
+  // The open dialog: its type list and the folder it opens at; running it gives the chosen
+  // file, nothing when cancelled.
+  virtual void SetOpenDialogFilter(const FileDialogFilter& filter) = 0;
+  virtual void SetOpenDialogFolder(const std::string& folder) = 0;
+  virtual std::optional<std::string> RunOpenDialog() = 0;
+  // The save dialog opening on fileName; gives the chosen file, nothing when cancelled.
+  virtual std::optional<std::string> RunSaveDialog(const std::string& fileName) = 0;
+  // The folder chooser opening at folder; gives the chosen folder, nothing when cancelled.
+  virtual std::optional<std::string> RunFolderDialog(const std::string& folder) = 0;
+
+  // The program's modal error box.
+  virtual void ShowError(const std::string& message) = 0;
+};

@@ -1,0 +1,127 @@
+// The main window's handlers: the inputs, the format box, the two conversions.
+
+#include <algorithm>
+
+#include "engine/AppUtils.h"
+#include "engine/Fs.h"
+#include "engine/PathText.h"
+#include "engine/TextCase.h"
+#include "window/MainWindowLogic.h"
+
+namespace {
+
+// The name with its last extension removed: what follows its last "." goes, with the ".".
+std::string WithoutExtension(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+std::string MainWindowLogic::SelectedFormat() const {
+  const int index = face_.FormatIndex();
+  return index >= 0 && index < static_cast<int>(formatNames_.size()) ? formatNames_[index]
+                                                                     : std::string();
+}
+
+std::string MainWindowLogic::FormatFile() const {
+  return state_.AppFolder + SelectedFormat() + ".qvl";
+}
+
+std::string MainWindowLogic::SkinFolder() const {
+  // Joined as they stand: an empty skin name still gets its separator.
+  return face_.RootFolderText() + "\\" + face_.SkinNameText();
+}
+
+PixelFormat MainWindowLogic::PixelChoice() const {
+  return PixelFormatChoice(face_.PixelFormatIndex()).value_or(pfAuto);
+}
+
+void MainWindowLogic::Btn_TemplateFileClick() {
+  const std::optional<std::string> chosen = face_.RunOpenDialog();
+  if (!chosen)
+    return;
+  face_.SetTemplateFileText(*chosen);
+  LoadTemplate(state_, face_.TemplateFileText());
+}
+
+void MainWindowLogic::Edit_TemplateFileNameChange() {
+  state_.BackupDone = false;
+  if (face_.AutoSkinName())
+    face_.SetSkinNameText(WithoutExtension(PathText::FileNamePart(face_.TemplateFileText())));
+}
+
+void MainWindowLogic::Btn_SkinRootFolderClick() {
+  const std::optional<std::string> chosen = face_.RunFolderDialog(face_.RootFolderText());
+  if (chosen)
+    face_.SetRootFolderText(*chosen);
+}
+
+void MainWindowLogic::Edit_SkinRootFolderChange() {
+  state_.BackupDone = false;
+  RefreshSkinNames();
+}
+
+void MainWindowLogic::RefreshSkinNames() {
+  DebugMessage("Serach SkinNameComboboxItems...");
+  const std::string rootFolder = face_.RootFolderText();
+  SettingsList.SetValue("@" + SelectedFormat(), rootFolder);
+  std::vector<std::string> names;
+  for (std::string& name : Fs::ListFolders(rootFolder + "\\")) {
+    if (name != "." && name != "..")
+      names.push_back(std::move(name));
+  }
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return UpperCaseText(a) < UpperCaseText(b);
+  });
+  face_.SetSkinNameItems(names);
+  DebugMessage("Ok.");
+}
+
+const NameValueList& MainWindowLogic::FormatParams(int index) {
+  std::optional<NameValueList>& params = formatParams_.at(static_cast<size_t>(index));
+  if (!params)
+    params = ReadFormatHeader(state_.AppFolder, formatNames_[static_cast<size_t>(index)]);
+  return *params;
+}
+
+std::string MainWindowLogic::FormatItemText(int index) {
+  return FormatTitle(FormatParams(index));
+}
+
+void MainWindowLogic::Cmb_qvlFileChange(int index) {
+  if (index < 0)
+    return;
+  std::string hint;
+  for (const std::string& line : FormatParams(index).Lines())
+    hint += line + '\n';
+  face_.SetFormatHint(hint);
+  const std::string rootFolder = SettingsList.Value("@" + formatNames_[index]);
+  if (!rootFolder.empty())
+    face_.SetRootFolderText(rootFolder);
+}
+
+void MainWindowLogic::Cmb_SkinNameChange() {
+  state_.BackupDone = false;
+}
+
+void MainWindowLogic::Btn_VantrimClick() {
+  if (!report_)
+    return;
+  TemplateToSkin(state_, *report_, SkinFolder(), face_.TemplateFileText(), FormatFile(),
+                 PixelChoice());
+  RefreshSkinNames();
+}
+
+void MainWindowLogic::Btn_Skin2TempClick() {
+  if (!report_)
+    return;
+  const std::optional<std::string> templateFile = face_.RunSaveDialog(face_.TemplateFileText());
+  if (!templateFile)
+    return;
+  SkinToTemplate(state_, *report_, *templateFile, SkinFolder(), FormatFile(), PixelChoice());
+}
+
+void MainWindowLogic::Btn_HelpClick() {
+  face_.ToggleHelpWindow();
+}

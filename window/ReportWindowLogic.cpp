@@ -1,0 +1,104 @@
+#include "window/ReportWindowLogic.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/AppUtils.h"
+
+ReportWindowLogic::ReportWindowLogic(const NameValueList& captions, ReportWindowFace& face)
+    : captions_(captions), face_(face) {}
+
+void ReportWindowLogic::BeginJob(const std::string& source, const std::string& destination,
+                                 int total) {
+  face_.SetTitle(source + " >> " + destination);
+  face_.ShowOkButton(false);
+  face_.ShowFailureList(false);
+  ResetPreview();
+  // The last run's "Complete!" must not stand over a run that has just begun.
+  SetMessage(std::string());
+  progress_ = 0;
+  progressMaximum_ = std::max(total, 0);
+  face_.SetProgress(0);
+  face_.SetProgressRange(progressMaximum_);
+  failureLines_.clear();
+  noteLines_.clear();
+  face_.SetFailureLines(failureLines_);
+  face_.ShowWindow();
+}
+
+void ReportWindowLogic::ResetPreview() {
+  preview_ = TABitmap();
+  preview_.SetBrushColor(face_.ButtonFaceColor());
+  preview_.SetSize(kPreviewWidth, kPreviewHeight);
+  face_.DrawPreview(preview_);
+}
+
+void ReportWindowLogic::SetMessage(const std::string& text) {
+  message_ = text;
+  face_.SetMessage(text);
+}
+
+void ReportWindowLogic::SetProgress(int position) {
+  progress_ = std::clamp(position, 0, progressMaximum_);
+  face_.SetProgress(progress_);
+}
+
+void ReportWindowLogic::AddFailure(const std::string& name, std::string_view key) {
+  // The line is name + FailureLine of an empty name: the path and the caption stay apart.
+  failureLines_.push_back(FailureListLine{name, FailureLine(captions_, "", key)});
+}
+
+void ReportWindowLogic::AddNote(const std::string& line) {
+  noteLines_.push_back(FailureListLine{line, ""});
+}
+
+void ReportWindowLogic::ShowPreview(const TABitmap& bitmap) {
+  preview_ = bitmap;
+  face_.DrawPreview(preview_);
+}
+
+void ReportWindowLogic::ShowPreviewRect(const TABitmap& bitmap, const TRect& rect) {
+  // Each target pixel takes the source pixel its position falls on (no smoothing); both
+  // directions scale on their own. Source pixels outside the bitmap leave the target as it is.
+  const int targetWidth = std::min(kPreviewWidth, preview_.Width());
+  const int targetHeight = std::min(kPreviewHeight, preview_.Height());
+  const int64_t sourceWidth = rect.Width();
+  const int64_t sourceHeight = rect.Height();
+  if (sourceWidth > 0 && sourceHeight > 0 && bitmap.HasPixels()) {
+    for (int y = 0; y < targetHeight; ++y) {
+      const int64_t sourceY = rect.Top + y * sourceHeight / kPreviewHeight;
+      if (sourceY < 0 || sourceY >= bitmap.Height())
+        continue;
+      const uint8_t* source = bitmap.ScanLine(static_cast<int32_t>(sourceY));
+      uint8_t* target = preview_.ScanLine(y);
+      for (int x = 0; x < targetWidth; ++x) {
+        const int64_t sourceX = rect.Left + x * sourceWidth / kPreviewWidth;
+        if (sourceX < 0 || sourceX >= bitmap.Width())
+          continue;
+        std::memcpy(target + x * 4, source + sourceX * 4, 3);
+        target[x * 4 + 3] = 0;
+      }
+    }
+  }
+  face_.DrawPreview(preview_);
+}
+
+void ReportWindowLogic::FinishJob(int processed) {
+  SetProgress(progressMaximum_);
+  SetMessage(Caption(captions_, CaptionKey::Complete));
+  face_.ShowOkButton(true);
+  if (!failureLines_.empty() || !noteLines_.empty()) {
+    std::vector<FailureListLine> lines;
+    lines.reserve(failureLines_.size() + noteLines_.size() + 1);
+    if (!failureLines_.empty()) {
+      lines.push_back(
+          FailureListLine{"", FailureSummary(captions_, failureLines_.size(), processed)});
+    }
+    lines.insert(lines.end(), failureLines_.begin(), failureLines_.end());
+    lines.insert(lines.end(), noteLines_.begin(), noteLines_.end());
+    face_.SetFailureLines(lines);
+    face_.ShowFailureList(true);
+  }
+  face_.FocusOkButton();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/NameValueList.h"
+#include "engine/Report.h"
+#include "imaging/ABitmap.h"
+#include "window/ReportWindowFace.h"
+
+// What the progress report window decides, whatever draws it: its title, message, progress,
+// the failure lines and their summary, and the preview's pixels. One instance, reused by
+// every conversion.
+class ReportWindowLogic : public Report {
+ public:
+  // The preview's size: the window's width, and its height above the message line.
+  static constexpr int kPreviewWidth = 224;
+  static constexpr int kPreviewHeight = 131;
+
+  // captions: the caption table in force, read for the failure texts and the summary; it and
+  // face must outlive the logic.
+  ReportWindowLogic(const NameValueList& captions, ReportWindowFace& face);
+
+  void BeginJob(const std::string& source, const std::string& destination, int total) override;
+  void SetMessage(const std::string& text) override;
+  void SetProgress(int position) override;
+  void AddFailure(const std::string& name, std::string_view key) override;
+  void AddNote(const std::string& line) override;
+  void ShowPreview(const TABitmap& bitmap) override;
+  void ShowPreviewRect(const TABitmap& bitmap, const TRect& rect) override;
+  void FinishJob(int processed) override;
+
+  // What the window shows now.
+  const std::string& Message() const { return message_; }
+  int Progress() const { return progress_; }
+  int ProgressMaximum() const { return progressMaximum_; }
+  // The preview's picture: the preview's size after BeginJob, the bitmap's after ShowPreview.
+  const TABitmap& Preview() const { return preview_; }
+
+ private:
+  void ResetPreview();
+
+  const NameValueList& captions_;
+  ReportWindowFace& face_;
+  std::string message_;
+  int progress_ = 0;
+  int progressMaximum_ = 100;
+  std::vector<FailureListLine> failureLines_;
+  std::vector<FailureListLine> noteLines_;  // listed after the failures
+  TABitmap preview_;
+};
