@@ -87,6 +87,14 @@ class WatchProcess {
     return Out()[n - 1];
   }
   // Sends Ctrl+C's signal; the exit status.
+  // The exit status once the program has ended by itself; -1 when a signal ended it.
+  int Wait() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
   int Interrupt() {
     ::kill(pid_, SIGINT);
     int status = 0;
@@ -212,7 +220,8 @@ TEST_F(CliWatchTest, TakesTheArgumentsOfTemp2skin) {
   EXPECT_TRUE(WaitFor([&] {
     return watch.Err().find("unknown pixel format") != std::string::npos;
   })) << watch.Err();
-  EXPECT_EQ(watch.Interrupt(), 2);
+  // It ends by itself; an interrupt could arrive while it is still exiting.
+  EXPECT_EQ(watch.Wait(), 2);
 }
 
 }  // namespace
