@@ -170,7 +170,12 @@ TEST(ListFormatNamesTest, ListsQvlFilesAsTheFormatBoxDoes) {
   }
   std::filesystem::create_directory(dir.Path() / "d.qvl");
   // Upper-cased, "_" sorts after the letters; "A" and "a" tie and go in byte order.
+#ifdef _WIN32
+  // "a.qvl" and "A.QVL" are one file on Windows.
+  EXPECT_EQ(ListFormatNames(FolderOf(dir)), (Lines{"", "a", "b", "_"}));
+#else
   EXPECT_EQ(ListFormatNames(FolderOf(dir)), (Lines{"", "A", "a", "b", "_"}));
+#endif
   EXPECT_EQ(ListFormatNames(FolderOf(dir) + "missing/"), Lines{});
 }
 
