@@ -30,7 +30,7 @@ if(NOT DEFINED QUORVANE_WINE)
   endif()
 endif()
 if(QUORVANE_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORVANE_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR bash ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${QUORVANE_WINE})
 endif()
 
 # zlib from the MinGW sysroot as its static library, not the import library of its DLL.
