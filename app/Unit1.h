@@ -117,6 +117,9 @@ class TMainForm : public QWidget, private MainWindowFace {
   std::optional<std::string> RunSaveDialog(const std::string& fileName) override;
   std::optional<std::string> RunFolderDialog(const std::string& folder) override;
   void ShowError(const std::string& message) override;
+  void SetVantrimCaption(const std::string& text) override;
+  std::optional<uint32_t> RunColourDialog(uint32_t colour) override;
+  void WakeWindowThread() override;
 
   QLabel* const statusPanel_;
   QPointer<TVersionForm> versionForm_;

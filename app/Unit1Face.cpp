@@ -2,11 +2,13 @@
 // thumbnail and its error box.
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
@@ -183,4 +185,25 @@ std::optional<std::string> TMainForm::RunFolderDialog(const std::string& folder)
 
 void TMainForm::ShowError(const std::string& message) {
   ShowErrorBox(this, ToQString(message));
+}
+
+void TMainForm::SetVantrimCaption(const std::string& text) {
+  Btn_Vantrim->setText(ToQString(text));
+}
+
+std::optional<uint32_t> TMainForm::RunColourDialog(uint32_t colour) {
+  const QColor chosen = QColorDialog::getColor(
+      QColor(static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
+             static_cast<int>(colour & 0xFF)),
+      this);
+  if (!chosen.isValid())
+    return std::nullopt;
+  return static_cast<uint32_t>(chosen.red()) << 16 | static_cast<uint32_t>(chosen.green()) << 8 |
+         static_cast<uint32_t>(chosen.blue());
+}
+
+void TMainForm::WakeWindowThread() {
+  // Queued to this window's thread; dropped if the window is gone by then.
+  QMetaObject::invokeMethod(
+      this, [this] { logic_.Run([this] { logic_.RunWatchPending(); }); }, Qt::QueuedConnection);
 }

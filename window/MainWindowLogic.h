@@ -9,6 +9,7 @@
 #include "engine/NameValueList.h"
 #include "window/HandlerGuard.h"
 #include "window/MainWindowFace.h"
+#include "window/WindowWatch.h"
 
 class Report;
 
@@ -63,6 +64,18 @@ class MainWindowLogic {
   // The help window's debug check box was ticked (true) or cleared (false).
   void ShowDebugClicked(bool ticked);
 
+  // The watch toggle: starts temp>>skin's watch mode with the inputs as they are now (a first
+  // whole run, then a re-cut after each save of the template or the layout), or stops it.
+  void WatchClicked();
+  bool Watching() const { return watch_.Running(); }
+  // The face's answer to WakeWindowThread: the watch's re-cut of the saves since the last one.
+  void RunWatchPending();
+  // The key colour of both conversions (0xRRGGBB, none: no key colour), kept in the settings.
+  std::optional<uint32_t> KeyColour() const { return keyColour_; }
+  void SetKeyColour(std::optional<uint32_t> colour) { keyColour_ = colour; }
+  // Another key colour, picked in the colour dialog; a cancelled dialog changes nothing.
+  void ChooseKeyColour();
+
   // The debug channel's receiver: shows text in the status line while the debug check box is
   // ticked; drops it otherwise.
   void ShowDebugText(std::string_view text);
@@ -90,6 +103,8 @@ class MainWindowLogic {
   void SetOpenDialogFilter();
   void FillFormatBox();
   void ApplyCaptions();
+  // The temp>>skin button's caption for the watch running or not.
+  void ShowWatchState();
 
   // Settings file.
   std::string SettingsFileName() const;
@@ -114,4 +129,7 @@ class MainWindowLogic {
   std::vector<std::optional<NameValueList>> formatParams_;
   // The settings file existed but could not be read: closing leaves it as it is.
   bool settingsUnreadable_ = false;
+  std::optional<uint32_t> keyColour_;
+  // Last, so that it ends before anything its re-cuts use.
+  WindowWatch watch_;
 };
