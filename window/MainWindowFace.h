@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imaging/Geometry.h"
+#include "window/ContextMenus.h"
 
 class TABitmap;
 
@@ -86,6 +87,9 @@ class MainWindowFace {
   // The program's modal error box.
   virtual void ShowError(const std::string& message) = 0;
 
+  // Shows a context menu of items at the mouse pointer; gives the index of the item chosen,
+  // nothing when the menu was dismissed.
+  virtual std::optional<int> RunContextMenu(const std::vector<ContextMenuItem>& items) = 0;
   // The temp>>skin button's caption alone, which also tells whether the watch runs.
   virtual void SetVantrimCaption(const std::string& text) = 0;
   // The colour dialog opening on colour (0xRRGGBB); gives the chosen colour, nothing when
