@@ -13,6 +13,7 @@ MainWindowLogic::MainWindowLogic(AppState& state, std::string appFolder, MainWin
       face_(face),
       watch_([&face] { face.WakeWindowThread(); }) {
   state_.ShowThumbnail = [this] { ShowThumbnail(state_.WorkBitmap); };
+  AddWatchAndKeyColourCommands();
 }
 
 MainWindowLogic::~MainWindowLogic() {

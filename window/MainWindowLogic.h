@@ -112,6 +112,8 @@ class MainWindowLogic {
   void ApplyCaptions();
   // The temp>>skin button's caption for the watch running or not.
   void ShowWatchState();
+  // The watch toggle and the key colours, in the temp>>skin button's context menu.
+  void AddWatchAndKeyColourCommands();
 
   // Settings file.
   std::string SettingsFileName() const;

@@ -3,6 +3,36 @@
 #include "engine/AppUtils.h"
 #include "window/MainWindowLogic.h"
 
+namespace {
+
+// 0xRRGGBB, as the key colour is held.
+constexpr uint32_t kMagentaKey = 0xFF00FF;
+
+}  // namespace
+
+void MainWindowLogic::AddWatchAndKeyColourCommands() {
+  const auto caption = [this](std::string_view key) {
+    return [this, key] { return CaptionOrAdded(state_.CaptionList, key); };
+  };
+  constexpr MenuPlace kButton = MenuPlace::TemplateToSkinButton;
+  menus_.Add({.Place = kButton,
+              .Text = caption(CaptionKey::Watch),
+              .Run = [this] { WatchClicked(); },
+              .Checked = [this] { return watch_.Running(); }});
+  menus_.Add({.Place = kButton,
+              .Text = caption(CaptionKey::KeyColourNone),
+              .Run = [this] { keyColour_.reset(); },
+              .Checked = [this] { return !keyColour_; }});
+  menus_.Add({.Place = kButton,
+              .Text = caption(CaptionKey::KeyColourMagenta),
+              .Run = [this] { keyColour_ = kMagentaKey; },
+              .Checked = [this] { return keyColour_ == kMagentaKey; }});
+  menus_.Add({.Place = kButton,
+              .Text = caption(CaptionKey::KeyColourOther),
+              .Run = [this] { ChooseKeyColour(); },
+              .Checked = [this] { return keyColour_ && *keyColour_ != kMagentaKey; }});
+}
+
 void MainWindowLogic::WatchClicked() {
   if (watch_.Running()) {
     watch_.Stop();
@@ -34,8 +64,7 @@ void MainWindowLogic::ShowWatchState() {
 }
 
 void MainWindowLogic::ChooseKeyColour() {
-  constexpr uint32_t kMagenta = 0xFF00FF;
-  const std::optional<uint32_t> chosen = face_.RunColourDialog(keyColour_.value_or(kMagenta));
+  const std::optional<uint32_t> chosen = face_.RunColourDialog(keyColour_.value_or(kMagentaKey));
   if (chosen)
     keyColour_ = *chosen & 0xFFFFFF;
 }

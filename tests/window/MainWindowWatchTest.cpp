@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -157,6 +159,60 @@ TEST_F(MainWindowWatchTest, ALayoutSaveCutsEverythingWithTheKeyColour) {
   EXPECT_EQ(edge.ScanLine(0)[0], 7);
   const uint8_t* hole = edge.ScanLine(0) + 3 * 4;
   EXPECT_EQ(std::vector<uint8_t>(hole, hole + 3), (std::vector<uint8_t>{255, 0, 255}));
+}
+
+TEST_F(MainWindowWatchTest, TheButtonsMenuTogglesTheWatchAndPicksTheKeyColour) {
+  MainWindowLogic& logic = CreateWithInputs();
+  // The menu's items by their built-in texts, and whether each is ticked.
+  const std::string watch =
+      "\x8A\xC4\x8E\x8B (\x95\xDB\x91\xB6\x82\xCC\x82\xBD\x82\xD1\x82\xC9"
+      "temp>>skin)";
+  const std::string none = "\x83\x4C\x81\x5B\x90\x46\x82\xC8\x82\xB5";
+  const std::string magenta = "\x83\x4C\x81\x5B\x90\x46: \x83\x7D\x83\x5B\x83\x93\x83\x5E";
+  const std::string other = "\x83\x4C\x81\x5B\x90\x46: \x82\xBB\x82\xCC\x91\xBC...";
+  const auto ticked = [&](const std::string& text) -> std::optional<bool> {
+    face_.ContextMenuAnswer.reset();
+    logic.ContextMenuRequested(MenuPlace::TemplateToSkinButton);
+    for (const ContextMenuItem& item : face_.ContextMenusShown.back()) {
+      if (item.Text == text)
+        return item.Checked;
+    }
+    return std::nullopt;
+  };
+  const auto choose = [&](const std::string& text) {
+    ticked(text);
+    const std::vector<ContextMenuItem>& items = face_.ContextMenusShown.back();
+    const auto item = std::find_if(items.begin(), items.end(),
+                                   [&](const ContextMenuItem& i) { return i.Text == text; });
+    ASSERT_NE(item, items.end()) << text;
+    face_.ContextMenuAnswer = static_cast<int>(item - items.begin());
+    logic.Run([&] { logic.ContextMenuRequested(MenuPlace::TemplateToSkinButton); });
+  };
+
+  EXPECT_EQ(ticked(watch), false);
+  EXPECT_EQ(ticked(none), true);
+  EXPECT_EQ(ticked(magenta), false);
+  EXPECT_EQ(ticked(other), false);
+
+  choose(magenta);
+  EXPECT_EQ(logic.KeyColour(), 0xFF00FFu);
+  EXPECT_EQ(ticked(magenta), true);
+  EXPECT_EQ(ticked(none), false);
+  face_.ColourDialogAnswer = 0x204060;
+  choose(other);
+  EXPECT_EQ(face_.ColourDialogOpenedOn, 0xFF00FFu);
+  EXPECT_EQ(logic.KeyColour(), 0x204060u);
+  EXPECT_EQ(ticked(other), true);
+  EXPECT_EQ(ticked(magenta), false);
+  choose(none);
+  EXPECT_EQ(logic.KeyColour(), std::nullopt);
+
+  choose(watch);
+  EXPECT_TRUE(logic.Watching());
+  EXPECT_EQ(ticked(watch), true);
+  choose(watch);
+  EXPECT_FALSE(logic.Watching());
+  EXPECT_TRUE(face_.Errors.empty());
 }
 
 TEST_F(MainWindowWatchTest, AWatchThatCannotStartStaysOff) {
