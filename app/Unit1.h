@@ -124,6 +124,9 @@ class TMainForm : public QWidget, private MainWindowFace {
   std::optional<std::string> RunFolderDialog(const std::string& folder) override;
   void ShowError(const std::string& message) override;
   std::optional<int> RunContextMenu(const std::vector<ContextMenuItem>& items) override;
+  void SetVantrimCaption(const std::string& text) override;
+  std::optional<uint32_t> RunColourDialog(uint32_t colour) override;
+  void WakeWindowThread() override;
 
   QLabel* const statusPanel_;
   QPointer<TVersionForm> versionForm_;

@@ -2,6 +2,7 @@
 // thumbnail and its error box.
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
@@ -200,4 +202,25 @@ std::optional<int> TMainForm::RunContextMenu(const std::vector<ContextMenuItem>&
   if (index < 0)
     return std::nullopt;
   return index;
+}
+
+void TMainForm::SetVantrimCaption(const std::string& text) {
+  Btn_Vantrim->setText(ToQString(text));
+}
+
+std::optional<uint32_t> TMainForm::RunColourDialog(uint32_t colour) {
+  const QColor chosen = QColorDialog::getColor(
+      QColor(static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
+             static_cast<int>(colour & 0xFF)),
+      this);
+  if (!chosen.isValid())
+    return std::nullopt;
+  return static_cast<uint32_t>(chosen.red()) << 16 | static_cast<uint32_t>(chosen.green()) << 8 |
+         static_cast<uint32_t>(chosen.blue());
+}
+
+void TMainForm::WakeWindowThread() {
+  // Queued to this window's thread; dropped if the window is gone by then.
+  QMetaObject::invokeMethod(
+      this, [this] { logic_.Run([this] { logic_.RunWatchPending(); }); }, Qt::QueuedConnection);
 }

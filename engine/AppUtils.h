@@ -48,6 +48,14 @@ inline constexpr std::string_view EFCreateError = "Report.EFCreateError";
 // Added after the built-in ones: see AddedCaptions.
 inline constexpr std::string_view KeyColourMoved = "Report.KeyColourMoved";
 inline constexpr std::string_view BackupElsewhere = "Report.BackupElsewhere";
+inline constexpr std::string_view Watch = "Menu.Watch";
+inline constexpr std::string_view VantrimWatching = "Button.vantrimWatching";
+inline constexpr std::string_view KeyColourNone = "Menu.KeyColourNone";
+inline constexpr std::string_view KeyColourMagenta = "Menu.KeyColourMagenta";
+inline constexpr std::string_view KeyColourOther = "Menu.KeyColourOther";
+inline constexpr std::string_view WatchWritten = "Report.WatchWritten";
+inline constexpr std::string_view WatchUnchanged = "Report.WatchUnchanged";
+inline constexpr std::string_view WatchFailed = "Report.WatchFailed";
 }  // namespace CaptionKey
 
 // The built-in captions: the 16 pairs, each of the first 15 ended by LF CR (Shift_JIS bytes).

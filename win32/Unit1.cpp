@@ -28,6 +28,8 @@ constexpr int kFormatItemHeight = 14;
 // How far a drop-down list opens below its box.
 constexpr int kDropDownHeight = 200;
 constexpr wchar_t kClassName[] = L"TMainForm";
+// Posted by the watch's worker thread: the logic's RunWatchPending is due.
+constexpr UINT kWmWatchWake = WM_APP + 22;
 
 // A file name buffer of the size the file dialogs fill.
 constexpr size_t kPathBuffer = 32768;
@@ -173,6 +175,9 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case kWmWatchWake:
+      logic_.Run([this] { logic_.RunWatchPending(); });
+      return 0;
     case WM_CLOSE:
       // A window whose settings could not be written stays open; closing again tries again.
       if (logic_.Close())
@@ -499,4 +504,28 @@ std::optional<int> TMainForm::RunContextMenu(const std::vector<ContextMenuItem>&
   if (chosen <= 0)
     return std::nullopt;
   return chosen - 1;
+}
+
+void TMainForm::SetVantrimCaption(const std::string& text) {
+  SetWindowTextW(Control(Btn_Vantrim), FromSjis(text).c_str());
+}
+
+std::optional<uint32_t> TMainForm::RunColourDialog(uint32_t colour) {
+  // A COLORREF is 0x00BBGGRR.
+  const auto swapRedBlue = [](uint32_t value) {
+    return (value & 0xFF) << 16 | (value & 0xFF00) | (value >> 16 & 0xFF);
+  };
+  CHOOSECOLORW dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = window_;
+  dialog.rgbResult = swapRedBlue(colour);
+  dialog.lpCustColors = customColours_.data();
+  dialog.Flags = CC_RGBINIT | CC_FULLOPEN;
+  if (!ChooseColorW(&dialog))
+    return std::nullopt;
+  return swapRedBlue(dialog.rgbResult);
+}
+
+void TMainForm::WakeWindowThread() {
+  PostMessageW(window_, kWmWatchWake, 0, 0);
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +96,9 @@ class TMainForm : public FormWindow, private MainWindowFace {
   std::optional<std::string> RunFolderDialog(const std::string& folder) override;
   void ShowError(const std::string& message) override;
   std::optional<int> RunContextMenu(const std::vector<ContextMenuItem>& items) override;
+  void SetVantrimCaption(const std::string& text) override;
+  std::optional<uint32_t> RunColourDialog(uint32_t colour) override;
+  void WakeWindowThread() override;
 
   FontHandle font_;
   FontHandle boldFont_;
@@ -103,6 +108,8 @@ class TMainForm : public FormWindow, private MainWindowFace {
   // The open dialog's type list ("name", NUL, "patterns", NUL, NUL) and starting folder.
   std::wstring openFilter_;
   std::wstring openFolder_;
+  // The colour dialog's custom colours, kept while the window lives.
+  std::array<COLORREF, 16> customColours_{};
   TVersionForm* versionForm_ = nullptr;
   MainWindowLogic logic_;
 };

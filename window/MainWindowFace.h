@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,4 +90,13 @@ class MainWindowFace {
   // Shows a context menu of items at the mouse pointer; gives the index of the item chosen,
   // nothing when the menu was dismissed.
   virtual std::optional<int> RunContextMenu(const std::vector<ContextMenuItem>& items) = 0;
+  // The temp>>skin button's caption alone, which also tells whether the watch runs.
+  virtual void SetVantrimCaption(const std::string& text) = 0;
+  // The colour dialog opening on colour (0xRRGGBB); gives the chosen colour, nothing when
+  // cancelled.
+  virtual std::optional<uint32_t> RunColourDialog(uint32_t colour) = 0;
+  // Called on another thread: makes the window thread call the logic's RunWatchPending (through
+  // Run) once the event it handles now is done. Calls that come before it did may be answered
+  // by one.
+  virtual void WakeWindowThread() = 0;
 };

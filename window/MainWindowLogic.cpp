@@ -8,8 +8,12 @@
 #include "imaging/SystemColors.h"
 
 MainWindowLogic::MainWindowLogic(AppState& state, std::string appFolder, MainWindowFace& face)
-    : state_(state), appFolder_(std::move(appFolder)), face_(face) {
+    : state_(state),
+      appFolder_(std::move(appFolder)),
+      face_(face),
+      watch_([&face] { face.WakeWindowThread(); }) {
   state_.ShowThumbnail = [this] { ShowThumbnail(state_.WorkBitmap); };
+  AddWatchAndKeyColourCommands();
 }
 
 MainWindowLogic::~MainWindowLogic() {
@@ -95,6 +99,10 @@ bool MainWindowLogic::Close() {
 }
 
 void MainWindowLogic::FormClose() {
+  if (watch_.Running()) {
+    watch_.Stop();
+    ShowWatchState();
+  }
   StoreSettings();
   if (!settingsUnreadable_)
     SettingsList.SaveToFile(SettingsFileName());

@@ -10,6 +10,7 @@
 #include "window/ContextMenus.h"
 #include "window/HandlerGuard.h"
 #include "window/MainWindowFace.h"
+#include "window/WindowWatch.h"
 
 class Report;
 
@@ -70,6 +71,18 @@ class MainWindowLogic {
   // Where the window's features add their context-menu commands.
   ContextMenus& Menus() { return menus_; }
 
+  // The watch toggle: starts temp>>skin's watch mode with the inputs as they are now (a first
+  // whole run, then a re-cut after each save of the template or the layout), or stops it.
+  void WatchClicked();
+  bool Watching() const { return watch_.Running(); }
+  // The face's answer to WakeWindowThread: the watch's re-cut of the saves since the last one.
+  void RunWatchPending();
+  // The key colour of both conversions (0xRRGGBB, none: no key colour), kept in the settings.
+  std::optional<uint32_t> KeyColour() const { return keyColour_; }
+  void SetKeyColour(std::optional<uint32_t> colour) { keyColour_ = colour; }
+  // Another key colour, picked in the colour dialog; a cancelled dialog changes nothing.
+  void ChooseKeyColour();
+
   // The debug channel's receiver: shows text in the status line while the debug check box is
   // ticked; drops it otherwise.
   void ShowDebugText(std::string_view text);
@@ -97,6 +110,10 @@ class MainWindowLogic {
   void SetOpenDialogFilter();
   void FillFormatBox();
   void ApplyCaptions();
+  // The temp>>skin button's caption for the watch running or not.
+  void ShowWatchState();
+  // The watch toggle and the key colours, in the temp>>skin button's context menu.
+  void AddWatchAndKeyColourCommands();
 
   // Settings file.
   std::string SettingsFileName() const;
@@ -122,4 +139,7 @@ class MainWindowLogic {
   std::vector<std::optional<NameValueList>> formatParams_;
   // The settings file existed but could not be read: closing leaves it as it is.
   bool settingsUnreadable_ = false;
+  std::optional<uint32_t> keyColour_;
+  // Last, so that it ends before anything its re-cuts use.
+  WindowWatch watch_;
 };

@@ -8,6 +8,7 @@
 #include "engine/Fs.h"
 #include "engine/PathText.h"
 #include "engine/TextCase.h"
+#include "window/KeyColourSetting.h"
 #include "window/MainWindowLogic.h"
 
 namespace {
@@ -50,6 +51,7 @@ void MainWindowLogic::ReadSettings() {
   face_.SetPixelFormatIndex(pixelItem == PixelFormatItems.end()
                                 ? 0
                                 : static_cast<int>(pixelItem - PixelFormatItems.begin()));
+  keyColour_ = ReadKeyColourSetting(SettingsList);
 
   const std::string dialogFolder = PathText::FileFolder(face_.TemplateFileText());
   if (!dialogFolder.empty())
@@ -91,4 +93,5 @@ void MainWindowLogic::StoreSettings() {
   const TPoint position = face_.Position();
   SettingsList.SetValue("position",
                         std::to_string(position.X) + "," + std::to_string(position.Y) + ",0x0");
+  StoreKeyColourSetting(SettingsList, keyColour_);
 }

@@ -53,6 +53,48 @@ class MainWindowInputsTest : public QObject {
  private slots:
   void cleanup() { ClearDebugTarget(); }
 
+  void aWatchStartedFromTheButtonsMenuRecutsThroughTheEventLoop() {
+    ProgramFolder folder;
+    WriteTemplateAndLayout(folder);
+    const QString root = folder.File(QStringLiteral("skins"));
+    QDir().mkpath(root + "/tmpl");
+    AppState state = StateWithDefaultCaptions();
+    Windows windows(state, folder);
+    TMainForm& main = windows.main;
+    main.Edit_SkinRootFolder->setText(root);
+    main.Edit_TemplateFileName->setText(folder.File(QStringLiteral("tmpl.png")));
+    Choose(*main.Cmb_qvlFile, 0);
+    // The watch is the menu's item whose text begins with "監視".
+    main.SetContextMenuRunner([](QMenu& menu) -> QAction* {
+      for (QAction* action : menu.actions()) {
+        if (action->text().startsWith(QStringLiteral("監視")))
+          return action;
+      }
+      return nullptr;
+    });
+    const auto rightClick = [&] {
+      QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4),
+                              main.Btn_Vantrim->mapToGlobal(QPoint(4, 4)));
+      QApplication::sendEvent(main.Btn_Vantrim, &event);
+    };
+
+    rightClick();
+    QVERIFY(main.Logic().Watching());
+    QCOMPARE(main.Btn_Vantrim->text(), QStringLiteral("temp>>skin (監視中)"));
+    const QByteArray before = folder.Read(QStringLiteral("skins/tmpl/left.bmp"));
+    QVERIFY(!before.isEmpty());
+
+    // A save of the template: its re-cut comes on the window thread while events are handled.
+    TABitmap changed(8, 4);
+    SaveImageFile(folder.File(QStringLiteral("tmpl.png")).toStdString(), changed, 7);
+    QTRY_VERIFY_WITH_TIMEOUT(folder.Read(QStringLiteral("skins/tmpl/left.bmp")) != before, 10000);
+    QVERIFY(windows.report.isVisible());
+
+    rightClick();
+    QVERIFY(!main.Logic().Watching());
+    QCOMPARE(main.Btn_Vantrim->text(), QStringLiteral("temp>>skin"));
+  }
+
   void theButtonsRunTheConversionsOnTheInputs() {
     ProgramFolder folder;
     WriteTemplateAndLayout(folder);

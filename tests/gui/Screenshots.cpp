@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 
@@ -63,6 +66,20 @@ int main(int argc, char** argv) {
   mainForm.AttachWindows(reportForm, versionForm);
   mainForm.show();
   ok &= Save(mainForm, folder, "main");
+
+  // The temp>>skin button's context menu, with magenta chosen as the key colour.
+  mainForm.Logic().SetKeyColour(0xFF00FF);
+  mainForm.SetContextMenuRunner([&](QMenu& menu) -> QAction* {
+    menu.popup(mainForm.Btn_Vantrim->mapToGlobal(QPoint(8, 8)));
+    ok &= Save(menu, folder, "main-vantrim-menu");
+    menu.close();
+    return nullptr;
+  });
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(8, 8),
+                               mainForm.Btn_Vantrim->mapToGlobal(QPoint(8, 8)));
+  QApplication::sendEvent(mainForm.Btn_Vantrim, &rightClick);
+  mainForm.SetContextMenuRunner({});
+  mainForm.Logic().SetKeyColour(std::nullopt);
 
   versionForm.show();
   ok &= Save(versionForm, folder, "help");

@@ -65,7 +65,7 @@ TEST_F(ContextMenusTest, NothingRunsWhenTheMenuIsDismissedOrThePlaceHasNoCommand
   EXPECT_EQ(face_.ContextMenusShown.size(), 1u);
 
   face_.ContextMenuAnswer = 0;
-  RightClick(MenuPlace::TemplateToSkinButton);
+  RightClick(MenuPlace::PixelFormatBox);
   EXPECT_EQ(face_.ContextMenusShown.size(), 1u) << "an empty menu was shown";
 
   face_.ContextMenuAnswer = 5;

@@ -3,6 +3,10 @@
 // Faces of the window logic that hold their controls' state as plain values and write down
 // what they were asked to show, so that the logic's behaviour is tested without a toolkit.
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,6 +121,36 @@ class RecordingMainWindowFace : public MainWindowFace {
     ContextMenusShown.push_back(items);
     return ContextMenuAnswer;
   }
+  void SetVantrimCaption(const std::string& text) override { VantrimCaption = text; }
+  std::optional<uint32_t> RunColourDialog(uint32_t colour) override {
+    ColourDialogOpenedOn = colour;
+    return ColourDialogAnswer;
+  }
+  void WakeWindowThread() override {
+    const std::lock_guard lock(wakeMutex_);
+    ++wakes_;
+    wakeArrived_.notify_all();
+  }
+
+  // Waits up to timeout for a wake not yet taken, and takes all that came; false when none did.
+  bool TakeWake(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(wakeMutex_);
+    if (!wakeArrived_.wait_for(lock, timeout, [this] { return wakes_ > 0; }))
+      return false;
+    wakes_ = 0;
+    return true;
+  }
+
+  std::string VantrimCaption;
+  // The colour dialog's answer (nothing: cancelled), and the colour it opened on.
+  std::optional<uint32_t> ColourDialogAnswer;
+  uint32_t ColourDialogOpenedOn = 0;
+
+ private:
+  // Wakes come from the watch's worker thread.
+  std::mutex wakeMutex_;
+  std::condition_variable wakeArrived_;
+  int wakes_ = 0;
 };
 
 class RecordingReportWindowFace : public ReportWindowFace {

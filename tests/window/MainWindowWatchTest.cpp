@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/AppMain.h"
+#include "engine/AppUtils.h"
+#include "engine/TemplateToSkinWatch.h"
+#include "engine/TextCase.h"
+#include "imaging/ABitmap.h"
+#include "tests/window/MainWindowFixture.h"
+#include "window/WindowWatch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Long enough for a save to settle and reach the window on a loaded machine.
+constexpr auto kSaveArrives = 10s;
+// How long nothing more may come after a save was handled.
+constexpr auto kQuietAfterSave = 600ms;
+
+// The built-in captions of the button: "temp>>skin", and with the watch on "temp>>skin (監視中)".
+const std::string kVantrim = "temp>>skin";
+const std::string kVantrimWatching = "temp>>skin (\x8A\xC4\x8E\x8B\x92\x86)";
+
+// A template of 8 x 4 pixels whose left half has the blue leftBlue, with one transparent pixel
+// in its bottom right corner.
+void WriteTemplate(const TempDir& dir, uint8_t leftBlue) {
+  TABitmap picture(8, 4);
+  for (int32_t y = 0; y < 4; ++y) {
+    for (int32_t x = 0; x < 8; ++x) {
+      uint8_t* pixel = picture.ScanLine(y) + 4 * x;
+      pixel[0] = x < 4 ? leftBlue : 7;
+      pixel[1] = static_cast<uint8_t>(y * 60);
+      pixel[2] = 200;
+      pixel[3] = x == 7 && y == 3 ? 255 : 0;
+    }
+  }
+  SaveImageFile(dir / "tmpl.png", picture, 7);
+}
+
+class MainWindowWatchTest : public MainWindowFixture {
+ protected:
+  // The window with the template and layout chosen, skins going to skins/tmpl.
+  MainWindowLogic& CreateWithInputs() {
+    WriteTemplate(dir_, 1);
+    dir_.Write("ui.qvl", "left.bmp=0,0,4x4\r\nsub\\right.png=4,0,4x4\r\n");
+    fs::create_directories(dir_.Path() / "skins/tmpl");
+    MainWindowLogic& logic = Create();
+    face_.SetRootFolderText(dir_ / "skins");
+    face_.SetTemplateFileText(dir_ / "tmpl.png");
+    face_.ChooseFormat(0);
+    return logic;
+  }
+
+  // The notes of the report's jobs, one string a job, in order.
+  std::vector<std::string> JobNotes() const {
+    std::vector<std::string> jobs;
+    for (const std::string& call : report_.Log()) {
+      if (call.starts_with("BeginJob("))
+        jobs.emplace_back();
+      else if (call.starts_with("AddNote(") && !jobs.empty())
+        jobs.back() += call.substr(8, call.size() - 9);
+    }
+    return jobs;
+  }
+
+  // The window thread's turn after a save: true when the face was woken and the re-cut ran.
+  bool RunSave(MainWindowLogic& logic) {
+    if (!face_.TakeWake(kSaveArrives))
+      return false;
+    logic.Run([&] { logic.RunWatchPending(); });
+    return true;
+  }
+};
+
+// "HH:MM:SS  N枚書込, M枚変更なし, F枚失敗  (T ms)"
+std::regex RunLine(int written, int unchanged, int failed) {
+  return std::regex("\\d\\d:\\d\\d:\\d\\d  " + std::to_string(written) +
+                    "\x96\x87\x8F\x91\x8D\x9E, " + std::to_string(unchanged) +
+                    "\x96\x87\x95\xCF\x8D\x58\x82\xC8\x82\xB5, " + std::to_string(failed) +
+                    "\x96\x87\x8E\xB8\x94\x73  \\(\\d+ ms\\)");
+}
+
+TEST_F(MainWindowWatchTest, TheToggleCutsOnceThenAfterEachSaveUntilItIsStopped) {
+  MainWindowLogic& logic = CreateWithInputs();
+  const std::string skin = dir_ / "skins/tmpl";
+
+  ASSERT_TRUE(logic.Run([&] { logic.WatchClicked(); }));
+  EXPECT_TRUE(logic.Watching());
+  EXPECT_EQ(face_.VantrimCaption, kVantrimWatching);
+  ASSERT_EQ(JobNotes().size(), 1u);
+  EXPECT_TRUE(std::regex_match(JobNotes()[0], RunLine(2, 0, 0))) << JobNotes()[0];
+  EXPECT_TRUE(report_.Finished());
+  EXPECT_TRUE(fs::exists(dir_ / "__backup"));
+  EXPECT_EQ(face_.SkinNameItems, std::vector<std::string>{"tmpl"});
+
+  // A save that changes the left half rewrites left.bmp alone, once.
+  const auto old = fs::file_time_type::clock::now() - 1h;
+  fs::last_write_time(skin + "/left.bmp", old);
+  fs::last_write_time(skin + "/sub/right.png", old);
+  WriteTemplate(dir_, 99);
+  ASSERT_TRUE(RunSave(logic));
+  ASSERT_EQ(JobNotes().size(), 2u);
+  EXPECT_TRUE(std::regex_match(JobNotes()[1], RunLine(1, 0, 0))) << JobNotes()[1];
+  EXPECT_NE(fs::last_write_time(skin + "/left.bmp"), old);
+  EXPECT_EQ(fs::last_write_time(skin + "/sub/right.png"), old);
+  EXPECT_EQ(state_.WorkBitmap.ScanLine(0)[0], 99);
+  EXPECT_FALSE(face_.TakeWake(kQuietAfterSave));
+
+  // A template saved half-way is reported in a job of its own (its error's line), and the
+  // watch goes on.
+  dir_.Write("tmpl.png", "\x89PNG\r\n\x1a\n cut short");
+  ASSERT_TRUE(RunSave(logic));
+  ASSERT_EQ(JobNotes().size(), 3u);
+  EXPECT_TRUE(std::regex_match(JobNotes()[2], std::regex("\\d\\d:\\d\\d:\\d\\d  [^ ].*")))
+      << JobNotes()[2];
+  EXPECT_FALSE(std::regex_search(JobNotes()[2], std::regex(" ms\\)$"))) << JobNotes()[2];
+  EXPECT_TRUE(report_.Finished());
+  EXPECT_TRUE(logic.Watching());
+  EXPECT_TRUE(face_.Errors.empty());
+  WriteTemplate(dir_, 1);
+  ASSERT_TRUE(RunSave(logic));
+  ASSERT_EQ(JobNotes().size(), 4u);
+  EXPECT_TRUE(std::regex_match(JobNotes()[3], RunLine(1, 0, 0))) << JobNotes()[3];
+
+  // Toggled off: saves are no longer seen.
+  logic.WatchClicked();
+  EXPECT_FALSE(logic.Watching());
+  EXPECT_EQ(face_.VantrimCaption, kVantrim);
+  WriteTemplate(dir_, 50);
+  EXPECT_FALSE(face_.TakeWake(kQuietAfterSave));
+  logic.RunWatchPending();
+  EXPECT_EQ(JobNotes().size(), 4u);
+}
+
+TEST_F(MainWindowWatchTest, ALayoutSaveCutsEverythingWithTheKeyColour) {
+  MainWindowLogic& logic = CreateWithInputs();
+  face_.PixelFormat = 2;  // 24bit
+  logic.SetKeyColour(0xFF00FF);
+  logic.WatchClicked();
+  ASSERT_TRUE(logic.Watching());
+
+  // A third file, the bottom row of the right half, whose last pixel is transparent.
+  dir_.Write("ui.qvl", "left.bmp=0,0,4x4\r\nsub\\right.png=4,0,4x4\r\nedge.bmp=4,3,4x1\r\n");
+  ASSERT_TRUE(RunSave(logic));
+  ASSERT_EQ(JobNotes().size(), 2u);
+  EXPECT_TRUE(std::regex_match(JobNotes()[1], RunLine(1, 2, 0))) << JobNotes()[1];
+  TABitmap edge;
+  PixelFormat depth = 0;
+  ASSERT_TRUE(LoadImageFile(state_, dir_ / "skins/tmpl/edge.bmp", edge, depth));
+  EXPECT_EQ(edge.ScanLine(0)[0], 7);
+  const uint8_t* hole = edge.ScanLine(0) + 3 * 4;
+  EXPECT_EQ(std::vector<uint8_t>(hole, hole + 3), (std::vector<uint8_t>{255, 0, 255}));
+}
+
+TEST_F(MainWindowWatchTest, TheButtonsMenuTogglesTheWatchAndPicksTheKeyColour) {
+  MainWindowLogic& logic = CreateWithInputs();
+  // The menu's items by their built-in texts, and whether each is ticked.
+  const std::string watch =
+      "\x8A\xC4\x8E\x8B (\x95\xDB\x91\xB6\x82\xCC\x82\xBD\x82\xD1\x82\xC9"
+      "temp>>skin)";
+  const std::string none = "\x83\x4C\x81\x5B\x90\x46\x82\xC8\x82\xB5";
+  const std::string magenta = "\x83\x4C\x81\x5B\x90\x46: \x83\x7D\x83\x5B\x83\x93\x83\x5E";
+  const std::string other = "\x83\x4C\x81\x5B\x90\x46: \x82\xBB\x82\xCC\x91\xBC...";
+  const auto ticked = [&](const std::string& text) -> std::optional<bool> {
+    face_.ContextMenuAnswer.reset();
+    logic.ContextMenuRequested(MenuPlace::TemplateToSkinButton);
+    for (const ContextMenuItem& item : face_.ContextMenusShown.back()) {
+      if (item.Text == text)
+        return item.Checked;
+    }
+    return std::nullopt;
+  };
+  const auto choose = [&](const std::string& text) {
+    ticked(text);
+    const std::vector<ContextMenuItem>& items = face_.ContextMenusShown.back();
+    const auto item = std::find_if(items.begin(), items.end(),
+                                   [&](const ContextMenuItem& i) { return i.Text == text; });
+    ASSERT_NE(item, items.end()) << text;
+    face_.ContextMenuAnswer = static_cast<int>(item - items.begin());
+    logic.Run([&] { logic.ContextMenuRequested(MenuPlace::TemplateToSkinButton); });
+  };
+
+  EXPECT_EQ(ticked(watch), false);
+  EXPECT_EQ(ticked(none), true);
+  EXPECT_EQ(ticked(magenta), false);
+  EXPECT_EQ(ticked(other), false);
+
+  choose(magenta);
+  EXPECT_EQ(logic.KeyColour(), 0xFF00FFu);
+  EXPECT_EQ(ticked(magenta), true);
+  EXPECT_EQ(ticked(none), false);
+  face_.ColourDialogAnswer = 0x204060;
+  choose(other);
+  EXPECT_EQ(face_.ColourDialogOpenedOn, 0xFF00FFu);
+  EXPECT_EQ(logic.KeyColour(), 0x204060u);
+  EXPECT_EQ(ticked(other), true);
+  EXPECT_EQ(ticked(magenta), false);
+  choose(none);
+  EXPECT_EQ(logic.KeyColour(), std::nullopt);
+
+  choose(watch);
+  EXPECT_TRUE(logic.Watching());
+  EXPECT_EQ(ticked(watch), true);
+  choose(watch);
+  EXPECT_FALSE(logic.Watching());
+  EXPECT_TRUE(face_.Errors.empty());
+}
+
+TEST_F(MainWindowWatchTest, AWatchThatCannotStartStaysOff) {
+  MainWindowLogic& logic = CreateWithInputs();
+  face_.Format = -1;  // no layout: the file ".qvl" does not exist
+  EXPECT_FALSE(logic.Run([&] { logic.WatchClicked(); }));
+  EXPECT_EQ(face_.Errors.size(), 1u);
+  EXPECT_FALSE(logic.Watching());
+  EXPECT_EQ(face_.VantrimCaption, "");
+}
+
+TEST_F(MainWindowWatchTest, ClosingTheWindowEndsTheWatchAndDoesNotStoreIt) {
+  MainWindowLogic& logic = CreateWithInputs();
+  logic.WatchClicked();
+  ASSERT_TRUE(logic.Watching());
+  ASSERT_TRUE(logic.Close());
+  EXPECT_FALSE(logic.Watching());
+  EXPECT_EQ(face_.VantrimCaption, kVantrim);
+  WriteTemplate(dir_, 50);
+  EXPECT_FALSE(face_.TakeWake(kQuietAfterSave));
+  // Nothing of the watch is kept: the next start begins without it.
+  for (const std::string& line : NameValueList::SplitLines(dir_.Read("quorvane.ini")))
+    EXPECT_FALSE(SameText(line.substr(0, 5), "watch")) << line;
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// The main window's watch toggle and key colour.
+
+#include "engine/AppUtils.h"
+#include "window/MainWindowLogic.h"
+
+namespace {
+
+// 0xRRGGBB, as the key colour is held.
+constexpr uint32_t kMagentaKey = 0xFF00FF;
+
+}  // namespace
+
+void MainWindowLogic::AddWatchAndKeyColourCommands() {
+  const auto caption = [this](std::string_view key) {
+    return [this, key] { return CaptionOrAdded(state_.CaptionList, key); };
+  };
+  constexpr MenuPlace kButton = MenuPlace::TemplateToSkinButton;
+  menus_.Add({.Place = kButton,
+              .Text = caption(CaptionKey::Watch),
+              .Run = [this] { WatchClicked(); },
+              .Checked = [this] { return watch_.Running(); }});
+  menus_.Add({.Place = kButton,
+              .Text = caption(CaptionKey::KeyColourNone),
+              .Run = [this] { keyColour_.reset(); },
+              .Checked = [this] { return !keyColour_; }});
+  menus_.Add({.Place = kButton,
+              .Text = caption(CaptionKey::KeyColourMagenta),
+              .Run = [this] { keyColour_ = kMagentaKey; },
+              .Checked = [this] { return keyColour_ == kMagentaKey; }});
+  menus_.Add({.Place = kButton,
+              .Text = caption(CaptionKey::KeyColourOther),
+              .Run = [this] { ChooseKeyColour(); },
+              .Checked = [this] { return keyColour_ && *keyColour_ != kMagentaKey; }});
+}
+
+void MainWindowLogic::WatchClicked() {
+  if (watch_.Running()) {
+    watch_.Stop();
+  } else {
+    if (!report_)
+      return;
+    watch_.Start(state_, *report_,
+                 WindowWatch::Inputs{.SkinFolder = SkinFolder(),
+                                     .TemplateFile = face_.TemplateFileText(),
+                                     .FormatFile = FormatFile(),
+                                     .PixelChoice = PixelChoice(),
+                                     .Conversion = {.KeyColour = keyColour_}});
+    // As after temp>>skin: the first run may have made the skin folder.
+    RefreshSkinNames();
+  }
+  ShowWatchState();
+}
+
+void MainWindowLogic::RunWatchPending() {
+  watch_.RunPending();
+  // A watch whose files could no longer be watched has ended.
+  ShowWatchState();
+}
+
+void MainWindowLogic::ShowWatchState() {
+  face_.SetVantrimCaption(watch_.Running()
+                              ? CaptionOrAdded(state_.CaptionList, CaptionKey::VantrimWatching)
+                              : Caption(state_.CaptionList, CaptionKey::Vantrim));
+}
+
+void MainWindowLogic::ChooseKeyColour() {
+  const std::optional<uint32_t> chosen = face_.RunColourDialog(keyColour_.value_or(kMagentaKey));
+  if (chosen)
+    keyColour_ = *chosen & 0xFFFFFF;
+}
