@@ -117,6 +117,7 @@ class TMainForm : public QWidget, private MainWindowFace {
   std::optional<std::string> RunSaveDialog(const std::string& fileName) override;
   std::optional<std::string> RunFolderDialog(const std::string& folder) override;
   void ShowError(const std::string& message) override;
+  bool AskYesNo(const std::string& question) override;
 
   QLabel* const statusPanel_;
   QPointer<TVersionForm> versionForm_;

@@ -184,3 +184,7 @@ std::optional<std::string> TMainForm::RunFolderDialog(const std::string& folder)
 void TMainForm::ShowError(const std::string& message) {
   ShowErrorBox(this, ToQString(message));
 }
+
+bool TMainForm::AskYesNo(const std::string& question) {
+  return AskYesNoBox(this, ToQString(question));
+}

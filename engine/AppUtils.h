@@ -48,6 +48,7 @@ inline constexpr std::string_view EFCreateError = "Report.EFCreateError";
 // Added after the built-in ones: see AddedCaptions.
 inline constexpr std::string_view KeyColourMoved = "Report.KeyColourMoved";
 inline constexpr std::string_view BackupElsewhere = "Report.BackupElsewhere";
+inline constexpr std::string_view SettingsRetry = "Message.SettingsRetry";
 }  // namespace CaptionKey
 
 // The built-in captions: the 16 pairs, each of the first 15 ended by LF CR (Shift_JIS bytes).

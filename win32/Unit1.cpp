@@ -164,9 +164,9 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_CLOSE:
-      // A window whose settings could not be written stays open; closing again tries again.
-      if (logic_.Close())
-        DestroyWindow(window_);
+      // The logic asks what to do when the settings cannot be written; the window closes after.
+      logic_.Close();
+      DestroyWindow(window_);
       return 0;
     case WM_DESTROY:
       // Closing the main window ends the program, whatever other window is still open.
@@ -444,4 +444,9 @@ std::optional<std::string> TMainForm::RunFolderDialog(const std::string& folder)
 
 void TMainForm::ShowError(const std::string& message) {
   MessageBoxW(window_, FromAnsi(message).c_str(), L"quorvane", MB_OK | MB_ICONERROR);
+}
+
+bool TMainForm::AskYesNo(const std::string& question) {
+  return MessageBoxW(window_, FromAnsi(question).c_str(), L"quorvane",
+                     MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

@@ -90,6 +90,7 @@ class TMainForm : public FormWindow, private MainWindowFace {
   std::optional<std::string> RunSaveDialog(const std::string& fileName) override;
   std::optional<std::string> RunFolderDialog(const std::string& folder) override;
   void ShowError(const std::string& message) override;
+  bool AskYesNo(const std::string& question) override;
 
   FontHandle font_;
   FontHandle boldFont_;

@@ -84,4 +84,6 @@ class MainWindowFace {
 
   // The program's modal error box.
   virtual void ShowError(const std::string& message) = 0;
+  // A modal question box with the two answers Yes (true) and No (false).
+  virtual bool AskYesNo(const std::string& question) = 0;
 };
