@@ -8,6 +8,12 @@ void ShowErrorBox(QWidget* parent, const QString& message) {
   QMessageBox::critical(parent, QStringLiteral("quorvane"), message);
 }
 
+bool AskYesNoBox(QWidget* parent, const QString& question) {
+  return QMessageBox::question(parent, QStringLiteral("quorvane"), question,
+                               QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::Yes) == QMessageBox::Yes;
+}
+
 QString ErrorMessage(const std::exception& error) {
   return ToQString(error.what());
 }

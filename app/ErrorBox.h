@@ -8,6 +8,8 @@ class QWidget;
 
 // Shows message in the program's modal error box over parent (or over no window).
 void ShowErrorBox(QWidget* parent, const QString& message);
+// Asks question in a modal box with the buttons Yes and No over parent; true for Yes.
+bool AskYesNoBox(QWidget* parent, const QString& question);
 // The message of an error as the engine wrote it (Shift_JIS bytes), for the error box.
 QString ErrorMessage(const std::exception& error);
 

@@ -196,11 +196,8 @@ QString TMainForm::StatusText() const {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  // A window whose settings could not be written stays open; closing again tries again.
-  if (!logic_.Close()) {
-    event->ignore();
-    return;
-  }
+  // The logic asks what to do when the settings cannot be written; the window closes after.
+  logic_.Close();
   event->accept();
   // Closing the main window ends the program, whatever other window is still open.
   QCoreApplication::quit();

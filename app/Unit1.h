@@ -127,6 +127,7 @@ class TMainForm : public QWidget, private MainWindowFace {
   void SetVantrimCaption(const std::string& text) override;
   std::optional<uint32_t> RunColourDialog(uint32_t colour) override;
   void WakeWindowThread() override;
+  bool AskYesNo(const std::string& question) override;
 
   QLabel* const statusPanel_;
   QPointer<TVersionForm> versionForm_;

@@ -224,3 +224,7 @@ void TMainForm::WakeWindowThread() {
   QMetaObject::invokeMethod(
       this, [this] { logic_.Run([this] { logic_.RunWatchPending(); }); }, Qt::QueuedConnection);
 }
+
+bool TMainForm::AskYesNo(const std::string& question) {
+  return AskYesNoBox(this, ToQString(question));
+}

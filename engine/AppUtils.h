@@ -56,6 +56,7 @@ inline constexpr std::string_view KeyColourOther = "Menu.KeyColourOther";
 inline constexpr std::string_view WatchWritten = "Report.WatchWritten";
 inline constexpr std::string_view WatchUnchanged = "Report.WatchUnchanged";
 inline constexpr std::string_view WatchFailed = "Report.WatchFailed";
+inline constexpr std::string_view SettingsRetry = "Message.SettingsRetry";
 }  // namespace CaptionKey
 
 // The built-in captions: the 16 pairs, each of the first 15 ended by LF CR (Shift_JIS bytes).

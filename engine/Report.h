@@ -28,6 +28,10 @@ class Report {
   virtual void AddNote(const std::string& line) = 0;
   // processed: the number of entries handled, shown in the failure summary.
   virtual void FinishJob(int processed) = 0;
+  // The run was ended by an error that no step caught (reason: its message) instead of by
+  // FinishJob. Its caller calls it, not the conversion; a report that shows nothing more for
+  // it need not override it.
+  virtual void AbortJob(const std::string& /*reason*/) {}
 };
 
 // The texts every report shows alike, with the captions in force:

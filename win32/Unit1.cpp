@@ -179,9 +179,9 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       logic_.Run([this] { logic_.RunWatchPending(); });
       return 0;
     case WM_CLOSE:
-      // A window whose settings could not be written stays open; closing again tries again.
-      if (logic_.Close())
-        DestroyWindow(window_);
+      // The logic asks what to do when the settings cannot be written; the window closes after.
+      logic_.Close();
+      DestroyWindow(window_);
       return 0;
     case WM_DESTROY:
       // Closing the main window ends the program, whatever other window is still open.
@@ -528,4 +528,9 @@ std::optional<uint32_t> TMainForm::RunColourDialog(uint32_t colour) {
 
 void TMainForm::WakeWindowThread() {
   PostMessageW(window_, kWmWatchWake, 0, 0);
+}
+
+bool TMainForm::AskYesNo(const std::string& question) {
+  return MessageBoxW(window_, FromAnsi(question).c_str(), L"quorvane",
+                     MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

@@ -99,6 +99,7 @@ class TMainForm : public FormWindow, private MainWindowFace {
   void SetVantrimCaption(const std::string& text) override;
   std::optional<uint32_t> RunColourDialog(uint32_t colour) override;
   void WakeWindowThread() override;
+  bool AskYesNo(const std::string& question) override;
 
   FontHandle font_;
   FontHandle boldFont_;

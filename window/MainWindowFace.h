@@ -99,4 +99,6 @@ class MainWindowFace {
   // Run) once the event it handles now is done. Calls that come before it did may be answered
   // by one.
   virtual void WakeWindowThread() = 0;
+  // A modal question box with the two answers Yes (true) and No (false).
+  virtual bool AskYesNo(const std::string& question) = 0;
 };

@@ -1,10 +1,13 @@
 // The main window's handlers: the inputs, the format box, the two conversions.
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 #include "engine/AppUtils.h"
 #include "engine/Fs.h"
 #include "engine/PathText.h"
+#include "engine/Report.h"
 #include "engine/TextCase.h"
 #include "window/MainWindowLogic.h"
 
@@ -105,11 +108,27 @@ void MainWindowLogic::Cmb_SkinNameChange() {
   state_.BackupDone = false;
 }
 
+template <typename Conversion>
+void MainWindowLogic::RunConversion(Conversion&& conversion) {
+  state_.BackupFolder = files_.BackupFolder();
+  try {
+    std::forward<Conversion>(conversion)();
+  } catch (const std::exception& error) {
+    report_->AbortJob(error.what());
+    throw;
+  } catch (...) {
+    report_->AbortJob("Unknown error.");
+    throw;
+  }
+}
+
 void MainWindowLogic::Btn_VantrimClick() {
   if (!report_)
     return;
-  TemplateToSkin(state_, *report_, SkinFolder(), face_.TemplateFileText(), FormatFile(),
-                 PixelChoice(), 0, ConversionOptions{.KeyColour = keyColour_});
+  RunConversion([this] {
+    TemplateToSkin(state_, *report_, SkinFolder(), face_.TemplateFileText(), FormatFile(),
+                   PixelChoice(), 0, ConversionOptions{.KeyColour = keyColour_});
+  });
   RefreshSkinNames();
 }
 
@@ -119,8 +138,10 @@ void MainWindowLogic::Btn_Skin2TempClick() {
   const std::optional<std::string> templateFile = face_.RunSaveDialog(face_.TemplateFileText());
   if (!templateFile)
     return;
-  SkinToTemplate(state_, *report_, *templateFile, SkinFolder(), FormatFile(), PixelChoice(),
-                 ConversionOptions{.KeyColour = keyColour_});
+  RunConversion([&] {
+    SkinToTemplate(state_, *report_, *templateFile, SkinFolder(), FormatFile(), PixelChoice(),
+                   ConversionOptions{.KeyColour = keyColour_});
+  });
 }
 
 void MainWindowLogic::Btn_HelpClick() {

@@ -8,8 +8,12 @@
 #include "imaging/SystemColors.h"
 
 MainWindowLogic::MainWindowLogic(AppState& state, std::string appFolder, MainWindowFace& face)
+    : MainWindowLogic(state, UserFoldersFor(std::move(appFolder)), face) {}
+
+MainWindowLogic::MainWindowLogic(AppState& state, UserFolders folders, MainWindowFace& face)
     : state_(state),
-      appFolder_(std::move(appFolder)),
+      appFolder_(folders.ProgramFolder()),
+      files_(std::move(folders)),
       face_(face),
       watch_([&face] { face.WakeWindowThread(); }) {
   state_.ShowThumbnail = [this] { ShowThumbnail(state_.WorkBitmap); };
@@ -95,17 +99,30 @@ void MainWindowLogic::ShowDebugText(std::string_view text) {
 }
 
 bool MainWindowLogic::Close() {
-  return Run([this] { FormClose(); });
-}
-
-void MainWindowLogic::FormClose() {
   if (watch_.Running()) {
     watch_.Stop();
     ShowWatchState();
   }
+  bool written = true;
+  while (!Run([this] { WriteSettings(); })) {
+    // A program folder and a user's folder that both refuse the file must not keep the user
+    // from leaving.
+    if (!face_.AskYesNo(CaptionOrAdded(state_.CaptionList, CaptionKey::SettingsRetry))) {
+      written = false;
+      break;
+    }
+  }
+  ReleaseAtClose();
+  return written;
+}
+
+void MainWindowLogic::WriteSettings() {
   StoreSettings();
   if (!settingsUnreadable_)
-    SettingsList.SaveToFile(SettingsFileName());
+    SettingsList.SaveToFile(files_.SettingsToWrite());
+}
+
+void MainWindowLogic::ReleaseAtClose() {
   SettingsList.Clear();
   state_.CaptionList.Clear();
   formatParams_.assign(formatNames_.size(), std::nullopt);

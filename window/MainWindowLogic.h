@@ -11,6 +11,7 @@
 #include "window/HandlerGuard.h"
 #include "window/MainWindowFace.h"
 #include "window/WindowWatch.h"
+#include "window/WindowFiles.h"
 
 class Report;
 
@@ -20,7 +21,9 @@ class Report;
 // them from its events (through Run) and the logic answers through the face.
 //
 // Its settings (the inputs, the window's position and a root folder per format) are read from
-// appFolder + "quorvane.ini" at creation and written there when the window closes.
+// "quorvane.ini" at creation and written when the window closes, where WindowFiles puts them:
+// beside the program, or in the user's own folder when the program folder is not writable.
+// The backups of the conversions follow the same rule.
 class MainWindowLogic {
  public:
   // The texts the inputs start with, before any settings file is read.
@@ -32,6 +35,8 @@ class MainWindowLogic {
 
   // state and face must outlive the logic; appFolder ends in a separator.
   MainWindowLogic(AppState& state, std::string appFolder, MainWindowFace& face);
+  // The same with the folders given: folders.ProgramFolder() is the program's folder.
+  MainWindowLogic(AppState& state, UserFolders folders, MainWindowFace& face);
   ~MainWindowLogic();
   MainWindowLogic(const MainWindowLogic&) = delete;
   MainWindowLogic& operator=(const MainWindowLogic&) = delete;
@@ -48,8 +53,9 @@ class MainWindowLogic {
     return RunGuarded(face_, std::forward<Handler>(handler));
   }
 
-  // Closing: the settings stored and written. False, with the error shown and the window to
-  // stay open, when they could not be written; closing again tries again.
+  // Closing: the settings stored and written, then the window's lists released; the window
+  // closes after it in any case. A write that fails shows its error, then asks whether to try
+  // again; false when the user closed without saving.
   bool Close();
 
   // The handlers of the window's events.
@@ -105,7 +111,8 @@ class MainWindowLogic {
 
  private:
   void FormCreate();
-  void FormClose();
+  void WriteSettings();
+  void ReleaseAtClose();
   void ResetThumbnail();
   void SetOpenDialogFilter();
   void FillFormatBox();
@@ -116,7 +123,6 @@ class MainWindowLogic {
   void AddWatchAndKeyColourCommands();
 
   // Settings file.
-  std::string SettingsFileName() const;
   void ReadSettings();
   void DropUnknownRootFolders();
   void StoreSettings();
@@ -126,9 +132,14 @@ class MainWindowLogic {
   std::string FormatFile() const;
   std::string SkinFolder() const;
   PixelFormat PixelChoice() const;
+  // Runs a conversion with its backups where WindowFiles puts them; an error escaping it ends
+  // the report's job before it goes on to the error box.
+  template <typename Conversion>
+  void RunConversion(Conversion&& conversion);
 
   AppState& state_;
   const std::string appFolder_;
+  const WindowFiles files_;
   MainWindowFace& face_;
   Report* report_ = nullptr;
   ContextMenus menus_;

@@ -1,5 +1,5 @@
-// The main window's settings file: read once when the window is created, written once when
-// it closes.
+// The main window's settings file: read once when the window is created, written when it
+// closes.
 
 #include <algorithm>
 #include <optional>
@@ -19,13 +19,9 @@ constexpr size_t kMaxSettingsFileBytes = 16 * 1024 * 1024;
 
 }  // namespace
 
-std::string MainWindowLogic::SettingsFileName() const {
-  return state_.AppFolder + "quorvane.ini";
-}
-
 void MainWindowLogic::ReadSettings() {
   SettingsList.Clear();
-  const std::string fileName = SettingsFileName();
+  const std::string fileName = files_.SettingsToRead();
   if (!Fs::FileExists(fileName)) {
     SettingsList.Add("[Quorvane]");
     return;

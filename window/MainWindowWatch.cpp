@@ -39,6 +39,8 @@ void MainWindowLogic::WatchClicked() {
   } else {
     if (!report_)
       return;
+    // Its one backup goes where the buttons' conversions put theirs.
+    state_.BackupFolder = files_.BackupFolder();
     watch_.Start(state_, *report_,
                  WindowWatch::Inputs{.SkinFolder = SkinFolder(),
                                      .TemplateFile = face_.TemplateFileText(),

@@ -25,6 +25,7 @@ void ReportWindowLogic::BeginJob(const std::string& source, const std::string& d
   noteLines_.clear();
   face_.SetFailureLines(failureLines_);
   face_.ShowWindow();
+  running_ = true;
 }
 
 void ReportWindowLogic::ResetPreview() {
@@ -85,16 +86,28 @@ void ReportWindowLogic::ShowPreviewRect(const TABitmap& bitmap, const TRect& rec
 }
 
 void ReportWindowLogic::FinishJob(int processed) {
+  running_ = false;
   SetProgress(progressMaximum_);
   SetMessage(Caption(captions_, CaptionKey::Complete));
+  EndJob(failureLines_.empty() ? std::string()
+                               : FailureSummary(captions_, failureLines_.size(), processed));
+}
+
+void ReportWindowLogic::AbortJob(const std::string& reason) {
+  if (!running_)
+    return;
+  running_ = false;
+  SetMessage(reason);
+  EndJob(std::string());
+}
+
+void ReportWindowLogic::EndJob(const std::string& summary) {
   face_.ShowOkButton(true);
   if (!failureLines_.empty() || !noteLines_.empty()) {
     std::vector<FailureListLine> lines;
     lines.reserve(failureLines_.size() + noteLines_.size() + 1);
-    if (!failureLines_.empty()) {
-      lines.push_back(
-          FailureListLine{"", FailureSummary(captions_, failureLines_.size(), processed)});
-    }
+    if (!summary.empty())
+      lines.push_back(FailureListLine{"", summary});
     lines.insert(lines.end(), failureLines_.begin(), failureLines_.end());
     lines.insert(lines.end(), noteLines_.begin(), noteLines_.end());
     face_.SetFailureLines(lines);

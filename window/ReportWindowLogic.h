@@ -30,6 +30,10 @@ class ReportWindowLogic : public Report {
   void ShowPreview(const TABitmap& bitmap) override;
   void ShowPreviewRect(const TABitmap& bitmap, const TRect& rect) override;
   void FinishJob(int processed) override;
+  // The window ends as FinishJob ends it, without the completion and the summary: the message
+  // line shows reason, the progress stays where the run stopped, the lines added so far are
+  // listed. Only a job that has begun and not finished ends so.
+  void AbortJob(const std::string& reason) override;
 
   // What the window shows now.
   const std::string& Message() const { return message_; }
@@ -40,6 +44,9 @@ class ReportWindowLogic : public Report {
 
  private:
   void ResetPreview();
+  // Shows the OK button and, when there are lines, the list of them after summary (none when
+  // empty) in place of the preview.
+  void EndJob(const std::string& summary);
 
   const NameValueList& captions_;
   ReportWindowFace& face_;
@@ -49,4 +56,5 @@ class ReportWindowLogic : public Report {
   std::vector<FailureListLine> failureLines_;
   std::vector<FailureListLine> noteLines_;  // listed after the failures
   TABitmap preview_;
+  bool running_ = false;  // from BeginJob to FinishJob or AbortJob
 };

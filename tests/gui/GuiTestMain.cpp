@@ -1,5 +1,7 @@
 // Runs every Qt Test suite of the windows in one process (one application object).
 
+#include <QTemporaryDir>
+
 #include "app/QuorvaneApplication.h"
 
 int RunFolderDialogTest(int argc, char** argv);
@@ -10,6 +12,10 @@ int RunMainWindowInputsTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
   QuorvaneApplication application(argc, argv);
+  // The windows read a settings file of the user's own where one exists: the tests' own
+  // folder stands in for the user's.
+  const QTemporaryDir configHome;
+  qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
   int failed = 0;
   for (auto run : {RunFolderDialogTest, RunMainWindowTest, RunMainWindowInputsTest,
                    RunReportWindowTest, RunSettingsFileTest})

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -51,6 +52,30 @@ struct Windows {
   TReportForm report;
   TVersionForm help;
 };
+
+// Runs action, answering every message box it opens in turn: a question box takes the next of
+// answers (Yes for true; No once they run out), any other box is closed. Gives the boxes'
+// texts in order.
+inline QStringList MessageBoxTextsDuring(const std::function<void()>& action,
+                                         QList<bool> answers = {}) {
+  QStringList texts;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+      return;
+    texts << box->text();
+    if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+      const bool answer = !answers.isEmpty() && answers.takeFirst();
+      (answer ? yes : box->button(QMessageBox::No))->click();
+    } else {
+      box->close();
+    }
+  });
+  poll.start(10);
+  action();
+  return texts;
+}
 
 // Runs action, which must open the error box; gives the box's text and closes it.
 inline QString ErrorBoxTextDuring(const std::function<void()>& action) {

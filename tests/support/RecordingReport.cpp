@@ -59,6 +59,10 @@ void RecordingReport::FinishJob(int processed) {
   finished_ = true;
 }
 
+void RecordingReport::AbortJob(const std::string& reason) {
+  log_.push_back("AbortJob(" + reason + ")");
+}
+
 std::vector<std::string> RecordingReport::Calls(std::string_view prefix) const {
   std::vector<std::string> calls;
   for (const std::string& line : log_) {

@@ -10,7 +10,7 @@
 // A report that writes down every call in order, one line a call:
 //   BeginJob(source, destination, total)   SetMessage(text)   SetProgress(position)
 //   AddFailure(name, key)   AddNote(line)   ShowPreview(WxH)   ShowPreviewRect(WxH, l,t,r,b)
-//   FinishJob(n)
+//   FinishJob(n)   AbortJob(reason)
 // With captureDebug, the texts of the debug channel go into the same log as Debug(text), so
 // that their order against the report calls shows; the channel is released again at the end.
 class RecordingReport : public Report {
@@ -28,6 +28,7 @@ class RecordingReport : public Report {
   void ShowPreview(const TABitmap& bitmap) override;
   void ShowPreviewRect(const TABitmap& bitmap, const TRect& rect) override;
   void FinishJob(int processed) override;
+  void AbortJob(const std::string& reason) override;
 
   const std::vector<std::string>& Log() const { return log_; }
   // The lines of the log that start with prefix, e.g. "SetProgress(" or "Debug(".

@@ -7,22 +7,30 @@
 
 #include "engine/AppMain.h"
 #include "engine/AppUtils.h"
+#include "engine/UserFolders.h"
 #include "tests/support/RecordingReport.h"
 #include "tests/support/TempDir.h"
 #include "tests/window/RecordingFaces.h"
 #include "window/MainWindowLogic.h"
 
 // The main window's logic over a recording face, with a program folder of its own for
-// layouts, settings file and templates. Create() makes the window as start-up does.
+// layouts, settings file and templates, and a user's folder of its own inside it (the real
+// one is never touched). Create() makes the window as start-up does.
 class MainWindowFixture : public ::testing::Test {
  protected:
   MainWindowFixture() { state_.CaptionList.SetText(DefaultCaptions); }
 
   // The program folder with its trailing separator, as the window takes it.
   std::string ProgramFolder() const { return dir_.Path().string() + "/"; }
+  // The user's folder, with its trailing separator; made when first written to.
+  std::string UserFolder() const { return dir_ / "config/quorvane/"; }
 
   MainWindowLogic& Create() {
-    logic_.emplace(state_, ProgramFolder(), face_);
+    logic_.reset();
+    logic_.emplace(state_,
+                   UserFolders(ProgramFolder(), UserFolder(),
+                               [this](const std::string&) { return programFolderWritable_; }),
+                   face_);
     face_.Logic = &*logic_;
     logic_->Create();
     logic_->AttachReport(report_);
@@ -33,5 +41,7 @@ class MainWindowFixture : public ::testing::Test {
   AppState state_;
   RecordingMainWindowFace face_;
   RecordingReport report_;
+  // Whether the program folder takes new files, as a read-only install would not.
+  bool programFolderWritable_ = true;
   std::optional<MainWindowLogic> logic_;
 };

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -7,6 +14,7 @@
 #include "engine/AppMain.h"
 #include "engine/AppUtils.h"
 #include "imaging/ABitmap.h"
+#include "tests/support/PngChunks.h"
 #include "tests/window/MainWindowFixture.h"
 
 namespace {
@@ -251,6 +259,125 @@ TEST_F(MainWindowLogicTest, TheButtonsRunTheConversionsOnTheInputs) {
   EXPECT_EQ(dir_.Read("back.png"), written);
   EXPECT_TRUE(face_.Errors.empty());
 }
+
+// An install the user may not write to: both backups go to the user's folder, and the report
+// says where.
+TEST_F(MainWindowLogicTest, AReadOnlyProgramFolderSendsTheBackupsToTheUsersFolder) {
+  WriteTemplateAndLayout(dir_);
+  const std::string root = dir_ / "skins";
+  dir_.Write("skins/tmpl/old.bmp", "the skin before");
+  programFolderWritable_ = false;
+  MainWindowLogic& logic = Create();
+  face_.SetRootFolderText(root);
+  face_.SetTemplateFileText(dir_ / "tmpl.png");
+  face_.ChooseFormat(0);
+  const std::string note = CaptionOrAdded(state_.CaptionList, CaptionKey::BackupElsewhere);
+
+  logic.Btn_VantrimClick();
+  EXPECT_EQ(dir_.Read("config/quorvane/__backup/old.bmp"), "the skin before");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "__backup"));
+  EXPECT_EQ(report_.Calls("AddNote("),
+            Strings{"AddNote(" + note + " " + UserFolder() + "__backup)"});
+
+  const std::string templateBefore = dir_.Read("tmpl.png");
+  face_.SaveDialogAnswer = dir_ / "tmpl.png";
+  logic.Btn_Skin2TempClick();
+  EXPECT_EQ(dir_.Read("config/quorvane/__backup.bmp"), templateBefore);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "__backup.bmp"));
+  EXPECT_EQ(report_.Calls("AddNote(").back(),
+            "AddNote(" + note + " " + UserFolder() + "__backup.bmp)");
+  EXPECT_TRUE(face_.Errors.empty());
+
+  // Beside a writable program folder, as ever, without a note.
+  programFolderWritable_ = true;
+  face_.TypeSkinName("tmpl");
+  logic.Btn_VantrimClick();
+  EXPECT_EQ(dir_.Read("__backup/old.bmp"), "the skin before");
+  EXPECT_EQ(report_.Calls("AddNote(").size(), 2u);
+}
+
+#ifndef QUORVANE_SANITIZER_BUILD
+#ifdef __linux__
+// A 16384 x 16384 template needs 1 GiB for its pixels alone; the window's process gets less
+// than that. Each way of meeting it shows the clear message in the error box, ends the report
+// window's run, writes nothing, and leaves a window that still converts a small template.
+TEST_F(MainWindowLogicTest, RunningOutOfMemoryShowsAnErrorAndTheWindowGoesOn) {
+  std::string ihdr;
+  for (const uint32_t side : {16384u, 16384u}) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+      ihdr += static_cast<char>((side >> shift) & 0xFF);
+  }
+  ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
+  // A zlib stream of nothing: the pixels are never there to read.
+  const std::string png = "\x89PNG\r\n\x1A\n" + MakePngChunk("IHDR", ihdr) +
+                          MakePngChunk("IDAT", std::string("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) +
+                          MakePngChunk("IEND", "");
+  WriteTemplateAndLayout(dir_);
+  dir_.Write("large.png", png);
+  dir_.Write("large.qvl", "a.bmp=0,0,16384x16384\r\n");
+  dir_.Write("skins/large/a.bmp", "the old skin file");
+  std::filesystem::create_directories(dir_.Path() / "skins/tmpl");
+  const std::string message = "not enough memory for the 16384 x 16384 template (1 GiB)";
+
+  enum class Way { OpenDialog, TempToSkin, SkinToTemp };
+  for (const Way way : {Way::OpenDialog, Way::TempToSkin, Way::SkinToTemp}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    // Each line the child prints is one check that held.
+    const auto run = [&] {
+      MainWindowLogic& logic = Create();
+      face_.SetRootFolderText(dir_ / "skins");
+      const auto format = [&](const std::string& name) {
+        return static_cast<int>(
+            std::find(face_.FormatItems.begin(), face_.FormatItems.end(), name) -
+            face_.FormatItems.begin());
+      };
+      face_.ChooseFormat(format("large"));
+      face_.TemplateFile = dir_ / "large.png";
+      face_.SkinName = "large";
+      face_.OpenDialogAnswer = dir_ / "large.png";
+      face_.SaveDialogAnswer = dir_ / "large.png";
+      const rlimit limit{rlim_t{768} << 20, rlim_t{768} << 20};
+      const TABitmap templateBefore = state_.WorkBitmap;
+      if (::setrlimit(RLIMIT_AS, &limit) != 0)
+        std::_Exit(3);
+      logic.Run([&] {
+        switch (way) {
+          case Way::OpenDialog:
+            return logic.Btn_TemplateFileClick();
+          case Way::TempToSkin:
+            return logic.Btn_VantrimClick();
+          case Way::SkinToTemp:
+            return logic.Btn_Skin2TempClick();
+        }
+      });
+      if (face_.Errors == Strings{message})
+        std::fprintf(stderr, "error box\n");
+      const std::vector<std::string>& log = report_.Log();
+      if (way == Way::OpenDialog ? log.empty() : log.back() == "AbortJob(" + message + ")")
+        std::fprintf(stderr, "report ended\n");
+      if (state_.WorkBitmap == templateBefore)
+        std::fprintf(stderr, "template kept\n");
+
+      // The window goes on: the small template, cut into a new skin.
+      face_.ChooseFormat(format("ui"));
+      face_.SetTemplateFileText(dir_ / "tmpl.png");
+      face_.OpenDialogAnswer = dir_ / "tmpl.png";
+      logic.Run([&] { logic.Btn_TemplateFileClick(); });
+      logic.Run([&] { logic.Btn_VantrimClick(); });
+      if (report_.Finished() && face_.Errors.size() == 1 && state_.WorkBitmap.Width() == 8)
+        std::fprintf(stderr, "goes on\n");
+      std::_Exit(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
+                "error box\nreport ended\ntemplate kept\ngoes on\n");
+    EXPECT_EQ(dir_.Read("skins/large/a.bmp"), "the old skin file");
+    EXPECT_EQ(dir_.Read("large.png"), png);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "__backup.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "__backup/a.bmp"));
+  }
+}
+#endif
+#endif
 
 TEST_F(MainWindowLogicTest, AHandlersErrorGoesToTheErrorBoxAndTheWindowGoesOn) {
   dir_.Write("broken.png", "\x89PNG\r\n\x1a\n not really");

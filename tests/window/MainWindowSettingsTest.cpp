@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -22,12 +23,6 @@ std::string Lines(std::initializer_list<std::string> lines) {
 std::string PositionLine(TPoint position) {
   return "position=" + std::to_string(position.X) + "," + std::to_string(position.Y) + ",0x0";
 }
-
-// Every write fails half-way, as on a full disk.
-class FullDisk : public Fs::WriteFaults {
- public:
-  std::optional<size_t> FailAfter(std::string_view, size_t size) override { return size / 2; }
-};
 
 class MainWindowSettingsTest : public MainWindowFixture {};
 
@@ -137,23 +132,97 @@ TEST_F(MainWindowSettingsTest, AnUnreadableFileIsReportedAndLeftAsItIs) {
   EXPECT_EQ(dir_.Read("quorvane.ini"), huge);
 }
 
-TEST_F(MainWindowSettingsTest, AFailedWriteKeepsTheOldFileWholeAndClosingAgainWrites) {
+// A program folder that takes no new file, and a user's folder that cannot be made (a file
+// stands in its way), or a disk that fails the first writes.
+TEST_F(MainWindowSettingsTest, ASettingsFileThatCannotBeWrittenLetsTheUserLeaveAfterTheError) {
   const std::string stored = Lines({"[Quorvane]", "skinname=old", "position=3,4,0x0"});
-  dir_.Write("quorvane.ini", stored);
-  MainWindowLogic& logic = Create();
-  face_.SkinName = "new";
-  {
-    FullDisk fullDisk;
-    Fs::ScopedWriteFaults faults(fullDisk);
-    EXPECT_FALSE(logic.Close());
-    ASSERT_EQ(face_.Errors.size(), 1u);
-    EXPECT_NE(face_.Errors[0].find("quorvane.ini"), std::string::npos) << face_.Errors[0];
-    EXPECT_EQ(dir_.Read("quorvane.ini"), stored);
-    EXPECT_FALSE(state_.CaptionList.Empty());
+  struct Case {
+    const char* name;
+    bool nowhereToWrite;
+    int failingWrites;          // with a folder to write to
+    std::vector<bool> answers;  // Yes: try again; No: close without saving
+    bool written;
+    std::string errorNames;  // a word of every error shown
+  };
+  const Case cases[] = {
+      {"nowhere, no", true, 0, {false}, false, "could not be created"},
+      {"nowhere, yes then no", true, 0, {true, false}, false, "could not be created"},
+      {"full disk, no", false, 1, {false}, false, "quorvane.ini"},
+      {"full disk once, yes", false, 1, {true}, true, "quorvane.ini"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    face_ = RecordingMainWindowFace();
+    state_.CaptionList.SetText(DefaultCaptions);
+    dir_.Write("quorvane.ini", stored);
+    std::filesystem::remove_all(dir_ / "config");
+    if (c.nowhereToWrite)
+      dir_.Write("config", "a file where the user's folder should be");
+    programFolderWritable_ = !c.nowhereToWrite;
+    MainWindowLogic& logic = Create();
+    face_.SkinName = "new";
+    face_.Answers = c.answers;
+
+    class FailingWrites : public Fs::WriteFaults {
+     public:
+      explicit FailingWrites(int count) : left_(count) {}
+      std::optional<size_t> FailAfter(std::string_view, size_t size) override {
+        return left_-- > 0 ? std::optional<size_t>(size / 2) : std::nullopt;
+      }
+
+     private:
+      int left_;
+    } failingWrites(c.failingWrites);
+    Fs::ScopedWriteFaults faults(failingWrites);
+
+    EXPECT_EQ(logic.Close(), c.written);
+    // Each failed write: its error, then the question, answered in turn.
+    ASSERT_EQ(face_.Errors.size(), c.answers.size());
+    for (const std::string& error : face_.Errors)
+      EXPECT_NE(error.find(c.errorNames), std::string::npos) << error;
+    ASSERT_EQ(face_.Questions.size(), c.answers.size());
+    ASSERT_FALSE(face_.Questions[0].empty());
+    EXPECT_EQ(face_.Questions[0], CaptionOrAdded(NameValueList(), CaptionKey::SettingsRetry));
+    EXPECT_EQ(dir_.Read("quorvane.ini").find("skinname=new\r\n") != std::string::npos, c.written);
+    if (!c.written) {
+      EXPECT_EQ(dir_.Read("quorvane.ini"), stored) << "the old file whole";
+    }
+    // The window's lists are released as at any closing.
+    EXPECT_TRUE(state_.CaptionList.Empty());
+    EXPECT_TRUE(logic.SettingsList.Empty());
+    std::filesystem::remove(dir_ / "config");
   }
-  // Closing again stores the settings again and writes them.
-  ASSERT_TRUE(logic.Close());
-  EXPECT_NE(dir_.Read("quorvane.ini").find("skinname=new\r\n"), std::string::npos);
+}
+
+// An install the user may not write to: the settings go to the user's folder and are read
+// from there from then on, also once the program folder has become writable.
+TEST_F(MainWindowSettingsTest, AReadOnlyProgramFolderKeepsTheSettingsInTheUsersFolder) {
+  const std::string beside = Lines({"[Quorvane]", "skinname=beside", "position=3,4,0x0"});
+  dir_.Write("quorvane.ini", beside);
+  programFolderWritable_ = false;
+
+  Create();
+  EXPECT_EQ(face_.SkinName, "beside") << "read beside the program while the user has no file";
+  face_.SkinName = "mine";
+  ASSERT_TRUE(logic_->Close());
+  EXPECT_EQ(dir_.Read("quorvane.ini"), beside);
+  EXPECT_NE(dir_.Read("config/quorvane/quorvane.ini").find("skinname=mine\r\n"), std::string::npos);
+
+  state_.CaptionList.SetText(DefaultCaptions);
+  face_.SkinName.clear();
+  Create();
+  EXPECT_EQ(face_.SkinName, "mine");
+
+  programFolderWritable_ = true;
+  state_.CaptionList.SetText(DefaultCaptions);
+  Create();
+  EXPECT_EQ(face_.SkinName, "mine");
+  face_.SkinName = "later";
+  ASSERT_TRUE(logic_->Close());
+  EXPECT_EQ(dir_.Read("quorvane.ini"), beside);
+  EXPECT_NE(dir_.Read("config/quorvane/quorvane.ini").find("skinname=later\r\n"),
+            std::string::npos);
+  EXPECT_TRUE(face_.Errors.empty());
 }
 
 }  // namespace

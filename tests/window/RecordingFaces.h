@@ -42,6 +42,9 @@ class RecordingMainWindowFace : public MainWindowFace {
   FileDialogFilter OpenDialogFilter;
   std::string OpenDialogFolder;
   std::vector<std::string> Errors;
+  // The questions asked, and the answers to give them in turn (No once they run out).
+  std::vector<std::string> Questions;
+  std::vector<bool> Answers;
 
   // The dialogs' answers (nothing: cancelled), and what they opened on.
   std::optional<std::string> OpenDialogAnswer;
@@ -117,6 +120,10 @@ class RecordingMainWindowFace : public MainWindowFace {
     return FolderDialogAnswer;
   }
   void ShowError(const std::string& message) override { Errors.push_back(message); }
+  bool AskYesNo(const std::string& question) override {
+    Questions.push_back(question);
+    return Questions.size() <= Answers.size() && Answers[Questions.size() - 1];
+  }
   std::optional<int> RunContextMenu(const std::vector<ContextMenuItem>& items) override {
     ContextMenusShown.push_back(items);
     return ContextMenuAnswer;

@@ -158,6 +158,40 @@ TEST_F(ReportWindowLogicTest, SecondBeginJobResetsEverything) {
   EXPECT_FALSE(face_.FailureListVisible);
 }
 
+TEST_F(ReportWindowLogicTest, ARunEndedByAnErrorCanBeDismissed) {
+  struct Case {
+    const char* name;
+    bool withLines;
+  };
+  for (const Case c : {Case{"no lines", false}, Case{"lines", true}}) {
+    SCOPED_TRACE(c.name);
+    report_.BeginJob("template.bmp", "blue", 40);
+    report_.SetProgress(12);
+    report_.ShowPreview(CodedBitmap(20, 10));
+    if (c.withLines) {
+      report_.AddFailure("menu\\bar.bmp", CaptionKey::EFUnknown);
+      report_.AddNote("kept aside in c:\\backup");
+    }
+    report_.AbortJob("not enough memory");
+
+    EXPECT_EQ(face_.Message, "not enough memory");
+    EXPECT_EQ(face_.Progress, 12) << "where the run stopped";
+    EXPECT_TRUE(face_.OkButtonVisible);
+    EXPECT_TRUE(face_.OkButtonFocused);
+    EXPECT_EQ(face_.FailureListVisible, c.withLines);
+    // No summary line: the run's count of entries is not known.
+    const Strings lines = {"menu\\bar.bmp..." + captions_.Value(CaptionKey::EFUnknown),
+                           "kept aside in c:\\backup"};
+    EXPECT_EQ(face_.FailureLines, c.withLines ? lines : Strings{});
+  }
+
+  // Only a running job ends so: a finished report stays as it is.
+  report_.BeginJob("template.bmp", "blue", 40);
+  report_.FinishJob(40);
+  report_.AbortJob("later error");
+  EXPECT_EQ(face_.Message, "Complete!");
+}
+
 TEST_F(ReportWindowLogicTest, ShowPreviewRectStretchesTheBlockOverTheWholePreview) {
   report_.BeginJob("blue", "template.bmp", 2);
   report_.ShowPreviewRect(CodedBitmap(40, 30), TRect{10, 10, 30, 20});

@@ -7,12 +7,19 @@
 //   PROGRAM-FOLDER holds quorvane.exe, where the driver puts a layout "drive.qvl"; WORK-FOLDER
 //   is an empty folder for the template and the skins. With PICTURE-FOLDER, the windows are
 //   also saved there as BMP pictures on the way (main, help, main-debug, report-done).
+//
+// quorvane_window_driver --installed PROGRAM-FOLDER WORK-FOLDER APPDATA-FOLDER
+//   After a first run as above, with PROGRAM-FOLDER made read-only since: the program, started
+//   with %APPDATA% set to APPDATA-FOLDER, keeps its settings and backups there and reads them
+//   back at its next start; with %APPDATA% below a file, closing shows the error, asks, and
+//   the answer No lets it end.
 
 #include <windows.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -143,9 +150,124 @@ std::string ReadFile(const std::wstring& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// Starts quorvane.exe of the program folder, with %APPDATA% set to appData unless it is empty.
+bool StartProgram(const std::wstring& program, PROCESS_INFORMATION& process,
+                  const std::wstring& appData = L"") {
+  std::wstring environment;
+  if (!appData.empty()) {
+    // This process's environment with APPDATA replaced, in the double-0-ended block form.
+    wchar_t* own = GetEnvironmentStringsW();
+    for (const wchar_t* entry = own; *entry; entry += wcslen(entry) + 1) {
+      if (_wcsnicmp(entry, L"APPDATA=", 8) != 0)
+        environment.append(entry).push_back(L'\0');
+    }
+    FreeEnvironmentStringsW(own);
+    environment.append(L"APPDATA=" + appData).push_back(L'\0');
+    environment.push_back(L'\0');
+  }
+  std::wstring commandLine = L"\"" + program + L"\\quorvane.exe\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_UNICODE_ENVIRONMENT,
+                        environment.empty() ? nullptr : environment.data(), program.c_str(),
+                        &startup, &process) != 0;
+}
+
+bool Ended(const PROCESS_INFORMATION& process) {
+  return WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+}
+
+void Release(PROCESS_INFORMATION& process) {
+  if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0)
+    TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+// The next message box of the program, its text, and how it was answered (IDOK, IDNO).
+std::string AnswerMessageBox(int answer) {
+  HWND box = WaitForWindow(L"#32770", L"quorvane");
+  if (!box)
+    return "<no message box>";
+  const std::string text = Narrow(Text(GetDlgItem(box, 0xFFFF)));
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+  for (int i = 0; i < 100 && IsWindow(box); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return text;
+}
+
+int RunInstalled(const std::wstring& program, const std::wstring& work,
+                 const std::wstring& appData) {
+  const std::wstring user = appData + L"\\quorvane";
+  const std::wstring root = work + L"\\skins";
+  PROCESS_INFORMATION process{};
+
+  // The first start reads the settings beside the program; temp>>skin backs up into the
+  // user's folder and says so; closing writes the settings there.
+  if (!StartProgram(program, process, appData))
+    return 2;
+  HWND main = WaitForWindow(L"TMainForm", L"quorvane");
+  Check(main != nullptr, "the main window opened from the read-only folder");
+  if (!main) {
+    Release(process);
+    return 1;
+  }
+  Check(Text(GetDlgItem(main, kCmbSkinName)) == L"tmpl",
+        "the settings beside the program were read");
+  DWORD_PTR unused = 0;
+  SendMessageTimeoutW(GetDlgItem(main, kBtnVantrim), BM_CLICK, 0, 0, SMTO_NORMAL, 60000, &unused);
+  Check(FileExists(user + L"\\__backup\\left.bmp"), "the backup went to %APPDATA%\\quorvane");
+  HWND report = FindWindowW(L"TReportForm", nullptr);
+  const std::string lines = report ? Narrow(Text(GetDlgItem(report, kReportArea))) : "";
+  Check(lines.find(Narrow(user) + "\\__backup") != std::string::npos,
+        "the report says where the backup went: " + lines);
+  SendDlgItemMessageW(main, kCmbPixelFormat, CB_SETCURSEL, 1, 0);  // 32bit
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  Check(Ended(process), "closing ended the program");
+  Release(process);
+  const std::string written = ReadFile(user + L"\\quorvane.ini");
+  Check(written.find("pixelformat=32bit\r\n") != std::string::npos,
+        "the settings were written to %APPDATA%\\quorvane:\n" + written);
+  Check(ReadFile(program + L"\\quorvane.ini").find("pixelformat=24bit\r\n") != std::string::npos,
+        "the settings beside the program stayed as they were");
+
+  // The next start reads them from there.
+  if (!StartProgram(program, process, appData))
+    return 2;
+  main = WaitForWindow(L"TMainForm", L"quorvane");
+  Check(main && SendDlgItemMessageW(main, kCmbPixelFormat, CB_GETCURSEL, 0, 0) == 1,
+        "the next start read the settings from %APPDATA%\\quorvane");
+  if (main)
+    PostMessageW(main, WM_CLOSE, 0, 0);
+  Check(Ended(process), "closing ended the program");
+  Release(process);
+
+  // Nowhere to write: %APPDATA% names a file. The error, then the question; No ends it.
+  const std::wstring blocked = work + L"\\blocked";
+  WriteFile(blocked, "a file, not a folder");
+  if (!StartProgram(program, process, blocked))
+    return 2;
+  main = WaitForWindow(L"TMainForm", L"quorvane");
+  Check(main != nullptr, "the main window opened with nowhere to write");
+  if (main)
+    PostMessageW(main, WM_CLOSE, 0, 0);
+  const std::string error = AnswerMessageBox(IDOK);
+  Check(error.find("could not be created") != std::string::npos, "the error box: " + error);
+  const std::string question = AnswerMessageBox(IDNO);
+  Check(!question.empty() && question != "<no message box>", "the question box: " + question);
+  Check(Ended(process), "the answer No let the program end");
+  Release(process);
+
+  std::printf("%d passed, %d failed\n", passed, failures);
+  return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  if (argc == 5 && std::wstring(argv[1]) == L"--installed")
+    return RunInstalled(argv[2], argv[3], argv[4]);
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr,
                  "usage: quorvane_window_driver PROGRAM-FOLDER WORK-FOLDER [PICTURE-FOLDER]\n");
