@@ -8,6 +8,7 @@
 #include "engine/AppMain.h"
 #include "engine/NameValueList.h"
 #include "window/HandlerGuard.h"
+#include "window/LayoutTools.h"
 #include "window/MainWindowFace.h"
 
 class Report;
@@ -62,6 +63,19 @@ class MainWindowLogic {
   void Btn_HelpClick();
   // The help window's debug check box was ticked (true) or cleared (false).
   void ShowDebugClicked(bool ticked);
+  // The layout tools of the format box's context menu, on the chosen layout and the inputs:
+  // check it, save its guide, make a new layout from the skin folder (then listed in the
+  // format box and chosen when it was saved beside the program). Without a chosen layout the
+  // first two do nothing.
+  void Menu_CheckLayoutClick();
+  void Menu_SaveLayoutGuideClick();
+  void Menu_MakeLayoutClick();
+  // The thumbnail's context menu: shows or hides the chosen layout's rectangles over the
+  // template, read again from the template file when they are shown (where it can be read;
+  // else over the template read last).
+  void Menu_ShowRectanglesClick();
+  bool RectanglesShown() const { return layoutTools_.RectanglesShown(); }
+  bool LayoutChosen() const;
 
   // The debug channel's receiver: shows text in the status line while the debug check box is
   // ticked; drops it otherwise.
@@ -102,6 +116,8 @@ class MainWindowLogic {
   std::string FormatFile() const;
   std::string SkinFolder() const;
   PixelFormat PixelChoice() const;
+  LayoutTools::Inputs LayoutToolInputs() const;
+  void RedrawThumbnail();
 
   AppState& state_;
   const std::string appFolder_;
@@ -114,4 +130,5 @@ class MainWindowLogic {
   std::vector<std::optional<NameValueList>> formatParams_;
   // The settings file existed but could not be read: closing leaves it as it is.
   bool settingsUnreadable_ = false;
+  LayoutTools layoutTools_;
 };

@@ -44,6 +44,7 @@ class RecordingMainWindowFace : public MainWindowFace {
   std::optional<std::string> SaveDialogAnswer;
   std::optional<std::string> FolderDialogAnswer;
   std::string SaveDialogOpenedOn;
+  FileDialogFilter SaveDialogFilter;  // of the last save dialog that offered one type
   std::string FolderDialogOpenedOn;
 
   // The user picks item index of the format box.
@@ -102,6 +103,11 @@ class RecordingMainWindowFace : public MainWindowFace {
   std::optional<std::string> RunSaveDialog(const std::string& fileName) override {
     SaveDialogOpenedOn = fileName;
     return SaveDialogAnswer;
+  }
+  std::optional<std::string> RunSaveDialogFor(const std::string& fileName,
+                                              const FileDialogFilter& filter) override {
+    SaveDialogFilter = filter;
+    return RunSaveDialog(fileName);
   }
   std::optional<std::string> RunFolderDialog(const std::string& folder) override {
     FolderDialogOpenedOn = folder;
