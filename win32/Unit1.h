@@ -59,6 +59,9 @@ class TMainForm : public FormWindow, private MainWindowFace {
   void BuildControls();
   HWND Control(ControlId id) const { return GetDlgItem(window_, id); }
   void OnCommand(int id, int code);
+  // The control a context menu was asked for (the window itself when a right click fell on a
+  // control that lets clicks through, such as the thumbnail), and where.
+  std::optional<MenuPlace> ContextMenuPlace(HWND control, LPARAM screenPoint) const;
   void Cmb_qvlFileDrawItem(const DRAWITEMSTRUCT& item);
   void SetLabel(ControlId id, const std::string& sjisText);
   // The save dialog with filter (pairs of name and patterns, each ended by a zero, then a
@@ -97,6 +100,7 @@ class TMainForm : public FormWindow, private MainWindowFace {
                                               const FileDialogFilter& filter) override;
   std::optional<std::string> RunFolderDialog(const std::string& folder) override;
   void ShowError(const std::string& message) override;
+  std::optional<int> RunContextMenu(const std::vector<ContextMenuItem>& items) override;
 
   FontHandle font_;
   FontHandle boldFont_;

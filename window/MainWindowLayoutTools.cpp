@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/AppUtils.h"
 #include "engine/Fs.h"
 #include "engine/PathText.h"
 #include "engine/TextCase.h"
@@ -21,6 +22,31 @@ std::string ComparableFolder(std::string_view path) {
 bool MainWindowLogic::LayoutChosen() const {
   const int index = face_.FormatIndex();
   return index >= 0 && index < static_cast<int>(formatNames_.size());
+}
+
+void MainWindowLogic::AddLayoutToolCommands() {
+  const auto caption = [this](std::string_view key) {
+    return [this, key] { return CaptionOrAdded(state_.CaptionList, key); };
+  };
+  const auto layoutChosen = [this] { return LayoutChosen(); };
+  menus_.Add({.Place = MenuPlace::FormatBox,
+              .Text = caption(CaptionKey::CheckLayout),
+              .Run = [this] { Menu_CheckLayoutClick(); },
+              .Enabled = layoutChosen});
+  menus_.Add({.Place = MenuPlace::FormatBox,
+              .Text = caption(CaptionKey::SaveLayoutGuide),
+              .Run = [this] { Menu_SaveLayoutGuideClick(); },
+              .Enabled = layoutChosen});
+  menus_.Add({.Place = MenuPlace::FormatBox,
+              .Text = caption(CaptionKey::MakeLayout),
+              .Run = [this] { Menu_MakeLayoutClick(); },
+              .Enabled = [this] { return !face_.SkinNameText().empty(); }});
+  // Rectangles shown stay switchable when no layout is chosen any more.
+  menus_.Add({.Place = MenuPlace::Thumbnail,
+              .Text = caption(CaptionKey::ShowRectangles),
+              .Run = [this] { Menu_ShowRectanglesClick(); },
+              .Checked = [this] { return RectanglesShown(); },
+              .Enabled = [this] { return LayoutChosen() || RectanglesShown(); }});
 }
 
 LayoutTools::Inputs MainWindowLogic::LayoutToolInputs() const {

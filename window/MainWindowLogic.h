@@ -7,6 +7,7 @@
 
 #include "engine/AppMain.h"
 #include "engine/NameValueList.h"
+#include "window/ContextMenus.h"
 #include "window/HandlerGuard.h"
 #include "window/LayoutTools.h"
 #include "window/MainWindowFace.h"
@@ -76,6 +77,12 @@ class MainWindowLogic {
   void Menu_ShowRectanglesClick();
   bool RectanglesShown() const { return layoutTools_.RectanglesShown(); }
   bool LayoutChosen() const;
+  // The user asked for the context menu of place (a right click on its control): its
+  // commands are shown, and the one chosen runs.
+  void ContextMenuRequested(MenuPlace place);
+
+  // Where the window's features add their context-menu commands.
+  ContextMenus& Menus() { return menus_; }
 
   // The debug channel's receiver: shows text in the status line while the debug check box is
   // ticked; drops it otherwise.
@@ -116,6 +123,7 @@ class MainWindowLogic {
   std::string FormatFile() const;
   std::string SkinFolder() const;
   PixelFormat PixelChoice() const;
+  void AddLayoutToolCommands();
   LayoutTools::Inputs LayoutToolInputs() const;
   void RedrawThumbnail();
 
@@ -123,6 +131,7 @@ class MainWindowLogic {
   const std::string appFolder_;
   MainWindowFace& face_;
   Report* report_ = nullptr;
+  ContextMenus menus_;
   bool showDebug_ = false;
   // The format box's items as the engine names them (Shift_JIS), and their header
   // parameters once read.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/AppMain.h"
@@ -229,6 +230,64 @@ TEST_F(LayoutToolsTest, ALayoutMadeElsewhereLeavesTheChoiceAlone) {
   EXPECT_TRUE(face_.SaveDialogOpenedOn.empty());
   EXPECT_EQ(face_.Errors,
             Strings{CaptionText(CaptionKey::NoSkinFolder) + " " + dir_ / "skins" + "\\gone"});
+}
+
+TEST_F(LayoutToolsTest, TheContextMenusOfferTheToolsWhenTheyCanRun) {
+  WriteTemplateAndLayout();
+  Create();
+  // The menu last shown: each tool's item as (checked, enabled), and picking one.
+  const auto item = [&](std::string_view key) {
+    for (const ContextMenuItem& shown : face_.ContextMenusShown.back()) {
+      if (shown.Text == CaptionText(key))
+        return std::pair{shown.Checked, shown.Enabled};
+    }
+    ADD_FAILURE() << key << " is not in the menu";
+    return std::pair{false, false};
+  };
+  const auto indexOf = [&](MenuPlace place, std::string_view key) {
+    const std::vector<ContextMenuItem> items = logic_->Menus().Items(place);
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (items[i].Text == CaptionText(key))
+        return static_cast<int>(i);
+    }
+    return -1;
+  };
+  const auto rightClick = [&](MenuPlace place) {
+    logic_->Run([&] { logic_->ContextMenuRequested(place); });
+  };
+  using State = std::pair<bool, bool>;
+
+  // No layout chosen, no skin name: nothing to run.
+  rightClick(MenuPlace::FormatBox);
+  EXPECT_EQ(item(CaptionKey::CheckLayout), State(false, false));
+  EXPECT_EQ(item(CaptionKey::SaveLayoutGuide), State(false, false));
+  EXPECT_EQ(item(CaptionKey::MakeLayout), State(false, false));
+  rightClick(MenuPlace::Thumbnail);
+  EXPECT_EQ(item(CaptionKey::ShowRectangles), State(false, false));
+
+  ChooseLayout("ui");
+  face_.SkinName = "mine";
+  rightClick(MenuPlace::FormatBox);
+  EXPECT_EQ(item(CaptionKey::CheckLayout), State(false, true));
+  EXPECT_EQ(item(CaptionKey::SaveLayoutGuide), State(false, true));
+  EXPECT_EQ(item(CaptionKey::MakeLayout), State(false, true));
+
+  // Picking an item runs its tool.
+  face_.ContextMenuAnswer = indexOf(MenuPlace::FormatBox, CaptionKey::CheckLayout);
+  rightClick(MenuPlace::FormatBox);
+  EXPECT_EQ(report_.Calls("BeginJob("),
+            Strings{"BeginJob(ui.qvl, " + CaptionText(CaptionKey::CheckLayout) + ", 1)"});
+  face_.ContextMenuAnswer = indexOf(MenuPlace::Thumbnail, CaptionKey::ShowRectangles);
+  rightClick(MenuPlace::Thumbnail);
+  EXPECT_TRUE(logic_->RectanglesShown());
+  EXPECT_EQ(item(CaptionKey::ShowRectangles), State(false, true));  // as it was when shown
+
+  // Ticked while shown, and still switchable off without a chosen layout.
+  face_.ContextMenuAnswer.reset();
+  face_.SetFormatItems(face_.FormatItems);
+  rightClick(MenuPlace::Thumbnail);
+  EXPECT_EQ(item(CaptionKey::ShowRectangles), State(true, true));
+  EXPECT_TRUE(face_.Errors.empty());
 }
 
 TEST_F(LayoutToolsTest, TheThumbnailShowsTheChosenLayoutsRectangles) {

@@ -47,6 +47,11 @@ class RecordingMainWindowFace : public MainWindowFace {
   FileDialogFilter SaveDialogFilter;  // of the last save dialog that offered one type
   std::string FolderDialogOpenedOn;
 
+  // The context menus shown, and the index the user picks in the next one (nothing:
+  // dismissed).
+  std::vector<std::vector<ContextMenuItem>> ContextMenusShown;
+  std::optional<int> ContextMenuAnswer;
+
   // The user picks item index of the format box.
   void ChooseFormat(int index) {
     Format = index;
@@ -114,6 +119,10 @@ class RecordingMainWindowFace : public MainWindowFace {
     return FolderDialogAnswer;
   }
   void ShowError(const std::string& message) override { Errors.push_back(message); }
+  std::optional<int> RunContextMenu(const std::vector<ContextMenuItem>& items) override {
+    ContextMenusShown.push_back(items);
+    return ContextMenuAnswer;
+  }
 };
 
 class RecordingReportWindowFace : public ReportWindowFace {
