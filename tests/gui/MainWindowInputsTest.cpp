@@ -177,7 +177,9 @@ class MainWindowInputsTest : public QObject {
         }
         return nullptr;
       });
-      QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4));
+      const QPoint place(4, 4);
+      QContextMenuEvent event(QContextMenuEvent::Mouse, place,
+                              main.Cmb_qvlFile->mapToGlobal(place));
       QApplication::sendEvent(main.Cmb_qvlFile, &event);
     };
 
