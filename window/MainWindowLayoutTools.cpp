@@ -76,10 +76,11 @@ void MainWindowLogic::Menu_MakeLayoutClick() {
     return;
   // The box lists the layouts beside the program: the new one is chosen when it is one of
   // them, else the layout chosen before stays chosen.
+  const bool chosenBefore = LayoutChosen();
   const std::string before = SelectedFormat();
   FillFormatBox();
-  const bool besideProgram = ComparableFolder(*written) == ComparableFolder(appFolder_ + "x");
   const std::string newName = PathText::FileNamePart(*written);
+  const bool besideProgram = ComparableFolder(*written) == ComparableFolder(appFolder_ + newName);
   const auto indexOf = [this](const auto& matches) {
     const auto found = std::find_if(formatNames_.begin(), formatNames_.end(), matches);
     return found == formatNames_.end() ? -1 : static_cast<int>(found - formatNames_.begin());
@@ -88,7 +89,7 @@ void MainWindowLogic::Menu_MakeLayoutClick() {
       besideProgram
           ? indexOf([&](const std::string& name) { return SameText(name + ".qvl", newName); })
           : -1;
-  if (choice < 0)
+  if (choice < 0 && chosenBefore)
     choice = indexOf([&](const std::string& name) { return name == before; });
   if (choice >= 0) {
     face_.SetFormatIndex(choice);
