@@ -121,6 +121,8 @@ class TMainForm : public QWidget, private MainWindowFace {
   void SetOpenDialogFolder(const std::string& folder) override;
   std::optional<std::string> RunOpenDialog() override;
   std::optional<std::string> RunSaveDialog(const std::string& fileName) override;
+  std::optional<std::string> RunSaveDialogFor(const std::string& fileName,
+                                              const FileDialogFilter& filter) override;
   std::optional<std::string> RunFolderDialog(const std::string& folder) override;
   void ShowError(const std::string& message) override;
   std::optional<int> RunContextMenu(const std::vector<ContextMenuItem>& items) override;

@@ -178,6 +178,22 @@ std::optional<std::string> TMainForm::RunSaveDialog(const std::string& fileName)
   return ToSjis(QDir::toNativeSeparators(SaveDialog1->selectedFiles().front()));
 }
 
+std::optional<std::string> TMainForm::RunSaveDialogFor(const std::string& fileName,
+                                                       const FileDialogFilter& filter) {
+  QFileDialog dialog(this);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  QStringList patterns;
+  for (const std::string& pattern : filter.Patterns)
+    patterns << ToQString(pattern);
+  dialog.setNameFilter(QStringLiteral("%1 (%2)").arg(ToQString(filter.Name), patterns.join(u' ')));
+  if (!patterns.isEmpty())
+    dialog.setDefaultSuffix(patterns.front().section(u'.', -1));
+  dialog.selectFile(ToQString(fileName));
+  if (RunFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return ToSjis(QDir::toNativeSeparators(dialog.selectedFiles().front()));
+}
+
 std::optional<std::string> TMainForm::RunFolderDialog(const std::string& folder) {
   FolderDialog1.Folder = ToQString(folder);
   if (!FolderDialog1.Execute())

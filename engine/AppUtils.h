@@ -57,6 +57,18 @@ inline constexpr std::string_view WatchWritten = "Report.WatchWritten";
 inline constexpr std::string_view WatchUnchanged = "Report.WatchUnchanged";
 inline constexpr std::string_view WatchFailed = "Report.WatchFailed";
 inline constexpr std::string_view SettingsRetry = "Message.SettingsRetry";
+inline constexpr std::string_view CheckLayout = "Menu.CheckLayout";
+inline constexpr std::string_view SaveLayoutGuide = "Menu.SaveLayoutGuide";
+inline constexpr std::string_view MakeLayout = "Menu.MakeLayout";
+inline constexpr std::string_view ShowRectangles = "Menu.ShowRectangles";
+inline constexpr std::string_view LayoutErrors = "Report.LayoutErrors";
+inline constexpr std::string_view LayoutWarnings = "Report.LayoutWarnings";
+inline constexpr std::string_view NotRead = "Report.NotRead";
+inline constexpr std::string_view GuideSaved = "Report.GuideSaved";
+inline constexpr std::string_view LayoutSaved = "Report.LayoutSaved";
+inline constexpr std::string_view LayoutEntries = "Report.LayoutEntries";
+inline constexpr std::string_view Skipped = "Report.Skipped";
+inline constexpr std::string_view NoSkinFolder = "Report.NoSkinFolder";
 }  // namespace CaptionKey
 
 // The built-in captions: the 16 pairs, each of the first 15 ended by LF CR (Shift_JIS bytes).

@@ -75,6 +75,10 @@ void DrawLabel(TABitmap& canvas, const TRect& rect, const std::string& label) {
 
 }  // namespace
 
+TColor LayoutFolderColour(size_t folderIndex) {
+  return kFolderColours[folderIndex % kFolderColours.size()];
+}
+
 TABitmap DrawLayoutGuide(const FormatLines& layout, const TABitmap* templateImage,
                          bool outlineOnly) {
   const FormatIndex entries(layout.List);
@@ -105,7 +109,7 @@ TABitmap DrawLayoutGuide(const FormatLines& layout, const TABitmap* templateImag
   for (const Line& block : blocks) {
     const auto [at, isNew] =
         folderColours.try_emplace(UpperCaseText(PathText::FolderWithoutSeparator(block.Target)),
-                                  kFolderColours[folderColours.size() % kFolderColours.size()]);
+                                  LayoutFolderColour(folderColours.size()));
     canvas.FrameRect(block.Source, at->second);
   }
 

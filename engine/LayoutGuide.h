@@ -5,6 +5,8 @@
 //   const TABitmap guide = DrawLayoutGuide(ReadFormatLines(path), &templateBitmap, false);
 //   SaveImageFile("guide.png", guide, pf32bit);
 
+#include <cstddef>
+
 #include "engine/AppMain.h"
 #include "imaging/ABitmap.h"
 
@@ -15,3 +17,7 @@
 // it has the template's size, or the layout's extent (right and bottom edges) without one.
 TABitmap DrawLayoutGuide(const FormatLines& layout, const TABitmap* templateImage,
                          bool outlineOnly);
+
+// The outline colour of the guide's folderIndex-th sub-folder (numbered from 0 as the folders
+// first appear); the colours repeat after a few folders.
+TColor LayoutFolderColour(size_t folderIndex);

@@ -6,7 +6,9 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -443,18 +445,44 @@ std::optional<std::string> TMainForm::RunOpenDialog() {
 }
 
 std::optional<std::string> TMainForm::RunSaveDialog(const std::string& fileName) {
+  static constexpr wchar_t kFilter[] = L"BMP (*.bmp)\0*.bmp\0PNG (*.png)\0*.png\0";
+  return RunSaveFileDialog(fileName, std::wstring(kFilter, std::size(kFilter)), L"bmp");
+}
+
+std::optional<std::string> TMainForm::RunSaveDialogFor(const std::string& fileName,
+                                                       const FileDialogFilter& filter) {
+  // "Name (*.a;*.b)", then the patterns, each part ended by a zero, the list by another.
+  std::wstring patterns;
+  for (const std::string& pattern : filter.Patterns)
+    patterns += (patterns.empty() ? L"" : L";") + FromAnsi(pattern);
+  std::wstring list = FromAnsi(filter.Name) + L" (" + patterns + L")";
+  list += L'\0';
+  list += patterns;
+  list += L'\0';
+  list += L'\0';
+  std::wstring extension;
+  if (!filter.Patterns.empty()) {
+    const std::wstring first = FromAnsi(filter.Patterns.front());
+    const size_t dot = first.rfind(L'.');
+    extension = dot == std::wstring::npos ? std::wstring() : first.substr(dot + 1);
+  }
+  return RunSaveFileDialog(fileName, list, extension.empty() ? nullptr : extension.c_str());
+}
+
+std::optional<std::string> TMainForm::RunSaveFileDialog(const std::string& fileName,
+                                                        const std::wstring& filter,
+                                                        const wchar_t* defaultExtension) {
   std::vector<wchar_t> file(kPathBuffer, L'\0');
   const std::wstring initial = FromAnsi(fileName);
   std::copy(initial.begin(), initial.begin() + std::min(initial.size(), kPathBuffer - 1),
             file.begin());
-  static constexpr wchar_t kFilter[] = L"BMP (*.bmp)\0*.bmp\0PNG (*.png)\0*.png\0";
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof(dialog);
   dialog.hwndOwner = window_;
-  dialog.lpstrFilter = kFilter;
+  dialog.lpstrFilter = filter.c_str();
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
-  dialog.lpstrDefExt = L"bmp";
+  dialog.lpstrDefExt = defaultExtension;
   dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
   if (!GetSaveFileNameW(&dialog))
     return std::nullopt;

@@ -66,6 +66,11 @@ class TMainForm : public FormWindow, private MainWindowFace {
   std::optional<MenuPlace> ContextMenuPlace(HWND control, LPARAM screenPoint) const;
   void Cmb_qvlFileDrawItem(const DRAWITEMSTRUCT& item);
   void SetLabel(ControlId id, const std::string& sjisText);
+  // The save dialog with filter (pairs of name and patterns, each ended by a zero, then a
+  // zero) and the extension a name typed without one gets (nullptr: none).
+  std::optional<std::string> RunSaveFileDialog(const std::string& fileName,
+                                               const std::wstring& filter,
+                                               const wchar_t* defaultExtension);
 
   // MainWindowFace
   std::string TemplateFileText() const override;
@@ -93,6 +98,8 @@ class TMainForm : public FormWindow, private MainWindowFace {
   void SetOpenDialogFolder(const std::string& folder) override;
   std::optional<std::string> RunOpenDialog() override;
   std::optional<std::string> RunSaveDialog(const std::string& fileName) override;
+  std::optional<std::string> RunSaveDialogFor(const std::string& fileName,
+                                              const FileDialogFilter& filter) override;
   std::optional<std::string> RunFolderDialog(const std::string& folder) override;
   void ShowError(const std::string& message) override;
   std::optional<int> RunContextMenu(const std::vector<ContextMenuItem>& items) override;

@@ -81,6 +81,10 @@ class MainWindowFace {
   virtual std::optional<std::string> RunOpenDialog() = 0;
   // The save dialog opening on fileName; gives the chosen file, nothing when cancelled.
   virtual std::optional<std::string> RunSaveDialog(const std::string& fileName) = 0;
+  // The save dialog opening on fileName and offering the one file type of filter, whose first
+  // pattern gives the extension a name typed without one gets.
+  virtual std::optional<std::string> RunSaveDialogFor(const std::string& fileName,
+                                                      const FileDialogFilter& filter) = 0;
   // The folder chooser opening at folder; gives the chosen folder, nothing when cancelled.
   virtual std::optional<std::string> RunFolderDialog(const std::string& folder) = 0;
 

@@ -102,6 +102,8 @@ void MainWindowLogic::Cmb_qvlFileChange(int index) {
   const std::string rootFolder = SettingsList.Value("@" + formatNames_[index]);
   if (!rootFolder.empty())
     face_.SetRootFolderText(rootFolder);
+  if (RectanglesShown())
+    RedrawThumbnail();
 }
 
 void MainWindowLogic::Cmb_SkinNameChange() {

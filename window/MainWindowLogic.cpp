@@ -15,8 +15,10 @@ MainWindowLogic::MainWindowLogic(AppState& state, UserFolders folders, MainWindo
       appFolder_(folders.ProgramFolder()),
       files_(std::move(folders)),
       face_(face),
+      layoutTools_(state, face),
       watch_([&face] { face.WakeWindowThread(); }) {
   state_.ShowThumbnail = [this] { ShowThumbnail(state_.WorkBitmap); };
+  AddLayoutToolCommands();
   AddWatchAndKeyColourCommands();
 }
 

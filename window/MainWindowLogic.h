@@ -9,6 +9,7 @@
 #include "engine/NameValueList.h"
 #include "window/ContextMenus.h"
 #include "window/HandlerGuard.h"
+#include "window/LayoutTools.h"
 #include "window/MainWindowFace.h"
 #include "window/WindowWatch.h"
 #include "window/WindowFiles.h"
@@ -70,6 +71,19 @@ class MainWindowLogic {
   void Btn_HelpClick();
   // The help window's debug check box was ticked (true) or cleared (false).
   void ShowDebugClicked(bool ticked);
+  // The layout tools of the format box's context menu, on the chosen layout and the inputs:
+  // check it, save its guide, make a new layout from the skin folder (then listed in the
+  // format box and chosen when it was saved beside the program). Without a chosen layout the
+  // first two do nothing.
+  void Menu_CheckLayoutClick();
+  void Menu_SaveLayoutGuideClick();
+  void Menu_MakeLayoutClick();
+  // The thumbnail's context menu: shows or hides the chosen layout's rectangles over the
+  // template, read again from the template file when they are shown (where it can be read;
+  // else over the template read last).
+  void Menu_ShowRectanglesClick();
+  bool RectanglesShown() const { return layoutTools_.RectanglesShown(); }
+  bool LayoutChosen() const;
   // The user asked for the context menu of place (a right click on its control): its
   // commands are shown, and the one chosen runs.
   void ContextMenuRequested(MenuPlace place);
@@ -136,6 +150,9 @@ class MainWindowLogic {
   // the report's job before it goes on to the error box.
   template <typename Conversion>
   void RunConversion(Conversion&& conversion);
+  void AddLayoutToolCommands();
+  LayoutTools::Inputs LayoutToolInputs() const;
+  void RedrawThumbnail();
 
   AppState& state_;
   const std::string appFolder_;
@@ -150,6 +167,7 @@ class MainWindowLogic {
   std::vector<std::optional<NameValueList>> formatParams_;
   // The settings file existed but could not be read: closing leaves it as it is.
   bool settingsUnreadable_ = false;
+  LayoutTools layoutTools_;
   std::optional<uint32_t> keyColour_;
   // Last, so that it ends before anything its re-cuts use.
   WindowWatch watch_;

@@ -27,6 +27,10 @@ void MainWindowLogic::ShowThumbnail(const TABitmap& bitmap) {
   StretchBilinear(thumbnail.Width(), thumbnail.Height(), bitmap, 0, 0, static_cast<double>(width),
                   static_cast<double>(height), 0, 0, thumbnail);
   thumbnail.FrameRect(TRect{0, 0, thumbnail.Width(), thumbnail.Height()}, clBlack);
+  if (LayoutChosen()) {
+    layoutTools_.DrawRectangles(thumbnail, FormatFile(), static_cast<int32_t>(width),
+                                static_cast<int32_t>(height));
+  }
 
   face_.ShowThumbnail(thumbnail, static_cast<int>((kPanelSide - thumbWidth) / 2),
                       static_cast<int>((kPanelSide - thumbHeight) / 2));

@@ -6,11 +6,14 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
 #include "app/OwnerDrawComboBox.h"
 #include "app/PictureBox.h"
+#include "app/SjisText.h"
+#include "app/Unit2.h"
 #include "imaging/ABitmap.h"
 #include "tests/gui/MainWindowFixture.h"
 
@@ -185,15 +188,56 @@ class MainWindowInputsTest : public QObject {
       QApplication::sendEvent(control, &event);
     };
 
+    // The window's own features list their commands before the test's.
     rightClick(main.Cmb_qvlFile);
+    shown = shown.mid(shown.size() - 2);
     QCOMPARE(shown, QStringList({QStringLiteral("plain - enabled"),
                                  QStringLiteral("\u30C1 ticked enabled")}));
     QCOMPARE(ran, 1);
 
     shown.clear();
     rightClick(main.Img_Thumbnail);
-    QCOMPARE(shown, QStringList({QStringLiteral("greyed - greyed")}));
+    QCOMPARE(shown.mid(shown.size() - 1), QStringList({QStringLiteral("greyed - greyed")}));
     QCOMPARE(ran, 1);
+  }
+
+  void theFormatBoxsMenuRunsTheLayoutTools() {
+    ProgramFolder folder;
+    WriteTemplateAndLayout(folder);
+    AppState state = StateWithDefaultCaptions();
+    Windows windows(state, folder);
+    TMainForm& main = windows.main;
+    main.Edit_TemplateFileName->setText(folder.File(QStringLiteral("tmpl.png")));
+    Choose(*main.Cmb_qvlFile, 0);
+    // Picks the item of the format box's menu with the caption of key.
+    const auto pick = [&](std::string_view key) {
+      const QString text = ToQString(CaptionOrAdded(state.CaptionList, key));
+      main.SetContextMenuRunner([text](QMenu& menu) -> QAction* {
+        for (QAction* action : menu.actions()) {
+          if (action->text() == text)
+            return action;
+        }
+        return nullptr;
+      });
+      const QPoint place(4, 4);
+      QContextMenuEvent event(QContextMenuEvent::Mouse, place,
+                              main.Cmb_qvlFile->mapToGlobal(place));
+      QApplication::sendEvent(main.Cmb_qvlFile, &event);
+    };
+
+    pick(CaptionKey::CheckLayout);
+    // The summary first (the skin folder of the first inputs does not exist: a line says so).
+    QCOMPARE(windows.report.ReportArea->toPlainText().section(u'\n', 0, 0),
+             ToQString("0" + CaptionOrAdded(state.CaptionList, CaptionKey::LayoutErrors) + " 0" +
+                       CaptionOrAdded(state.CaptionList, CaptionKey::LayoutWarnings)));
+
+    const QString guide = folder.File(QStringLiteral("guide.png"));
+    main.SetFileDialogRunner([&](QFileDialog& dialog) {
+      dialog.selectFile(guide);
+      return int{QDialog::Accepted};
+    });
+    pick(CaptionKey::SaveLayoutGuide);
+    QVERIFY(QFile::exists(guide));
   }
 };
 

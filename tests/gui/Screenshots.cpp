@@ -7,10 +7,14 @@
 #include <QDir>
 #include <QMenu>
 #include <QPushButton>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
 #include "app/FolderDialog.h"
+#include "app/OwnerDrawComboBox.h"
 #include "app/QuorvaneApplication.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
@@ -108,6 +112,27 @@ int main(int argc, char** argv) {
   reportForm.Logic().FinishJob(40);
   ok &= Save(reportForm, folder, "report-failures");
   reportForm.hide();
+
+  // The sample layout's rectangles over the thumbnail of its template, in a program folder
+  // that holds the sample layout.
+  QTemporaryDir programFolder;
+  const QString formats = QStringLiteral(QUORVANE_FORMATS_DIR);
+  if (!QFile::copy(formats + QStringLiteral("/sample.qvl"),
+                   programFolder.filePath(QStringLiteral("sample.qvl")))) {
+    std::fprintf(stderr, "cannot copy the sample layout\n");
+    ok = false;
+  }
+  AppState layoutState;
+  layoutState.CaptionList.SetText(DefaultCaptions);
+  TMainForm layoutForm(layoutState, programFolder.path().toStdString() + "/");
+  layoutForm.AttachWindows(reportForm, versionForm);
+  layoutForm.Edit_TemplateFileName->setText(formats + QStringLiteral("/sample-template.png"));
+  layoutForm.Cmb_qvlFile->setCurrentIndex(0);
+  layoutForm.Logic().Cmb_qvlFileChange(0);
+  layoutForm.Logic().Menu_ShowRectanglesClick();
+  layoutForm.show();
+  ok &= Save(layoutForm, folder, "main-rectangles");
+  layoutForm.hide();
 
   TFolderDialog dialog(&mainForm);
   dialog.Folder = QDir::homePath();

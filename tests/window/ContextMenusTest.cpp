@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@ class ContextMenusTest : public MainWindowFixture {
   // Adds a command to place that writes name into ran_ when run.
   void AddCommand(MenuPlace place, const std::string& name, bool* ticked = nullptr,
                   bool* enabled = nullptr) {
+    NoteFeatureCommands(place);
     ContextMenus::Command command{place, [name] { return name; },
                                   [this, name] { ran_.push_back(name); }};
     if (ticked)
@@ -26,7 +29,21 @@ class ContextMenusTest : public MainWindowFixture {
     logic_->Run([&] { logic_->ContextMenuRequested(place); });
   }
 
+  // The window's own features have commands in the menus too, listed before the test's: how
+  // many, the items of the last menu shown after them, and the index of the test's index-th.
+  void NoteFeatureCommands(MenuPlace place) {
+    featureCommands_.try_emplace(place, logic_->Menus().Items(place).size());
+  }
+  std::vector<ContextMenuItem> TestItems(MenuPlace place) const {
+    const std::vector<ContextMenuItem>& shown = face_.ContextMenusShown.back();
+    return {shown.begin() + static_cast<std::ptrdiff_t>(featureCommands_.at(place)), shown.end()};
+  }
+  int TestCommand(MenuPlace place, int index) const {
+    return static_cast<int>(featureCommands_.at(place)) + index;
+  }
+
   std::vector<std::string> ran_;
+  std::map<MenuPlace, size_t> featureCommands_;
 };
 
 TEST_F(ContextMenusTest, ARightClickShowsThePlacesCommandsInOrderAndRunsTheOneChosen) {
@@ -37,10 +54,10 @@ TEST_F(ContextMenusTest, ARightClickShowsThePlacesCommandsInOrderAndRunsTheOneCh
   AddCommand(MenuPlace::Thumbnail, "elsewhere");
   AddCommand(MenuPlace::FormatBox, "second", &ticked, &enabled);
 
-  face_.ContextMenuAnswer = 1;
+  face_.ContextMenuAnswer = TestCommand(MenuPlace::FormatBox, 1);
   RightClick(MenuPlace::FormatBox);
   ASSERT_EQ(face_.ContextMenusShown.size(), 1u);
-  EXPECT_EQ(face_.ContextMenusShown[0],
+  EXPECT_EQ(TestItems(MenuPlace::FormatBox),
             (std::vector<ContextMenuItem>{{"first", false, true}, {"second", false, true}}));
   EXPECT_EQ(ran_, std::vector<std::string>{"second"});
 
@@ -48,10 +65,10 @@ TEST_F(ContextMenusTest, ARightClickShowsThePlacesCommandsInOrderAndRunsTheOneCh
   ticked = true;
   enabled = false;
   RightClick(MenuPlace::FormatBox);
-  EXPECT_EQ(face_.ContextMenusShown.back()[1], (ContextMenuItem{"second", true, false}));
+  EXPECT_EQ(TestItems(MenuPlace::FormatBox)[1], (ContextMenuItem{"second", true, false}));
   EXPECT_EQ(ran_, std::vector<std::string>{"second"}) << "a disabled command ran";
 
-  face_.ContextMenuAnswer = 0;
+  face_.ContextMenuAnswer = TestCommand(MenuPlace::Thumbnail, 0);
   RightClick(MenuPlace::Thumbnail);
   EXPECT_EQ(ran_, (std::vector<std::string>{"second", "elsewhere"}));
 }
@@ -68,16 +85,17 @@ TEST_F(ContextMenusTest, NothingRunsWhenTheMenuIsDismissedOrThePlaceHasNoCommand
   RightClick(MenuPlace::PixelFormatBox);
   EXPECT_EQ(face_.ContextMenusShown.size(), 1u) << "an empty menu was shown";
 
-  face_.ContextMenuAnswer = 5;
+  face_.ContextMenuAnswer = TestCommand(MenuPlace::FormatBox, 5);
   RightClick(MenuPlace::FormatBox);
   EXPECT_TRUE(ran_.empty());
 }
 
 TEST_F(ContextMenusTest, ACommandThatFailsShowsItsErrorLikeAnyHandler) {
   Create();
+  NoteFeatureCommands(MenuPlace::Thumbnail);
   logic_->Menus().Add({MenuPlace::Thumbnail, [] { return std::string("fails"); },
                        [] { throw std::runtime_error("cannot do it"); }});
-  face_.ContextMenuAnswer = 0;
+  face_.ContextMenuAnswer = TestCommand(MenuPlace::Thumbnail, 0);
   RightClick(MenuPlace::Thumbnail);
   ASSERT_EQ(face_.Errors.size(), 1u);
   EXPECT_NE(face_.Errors[0].find("cannot do it"), std::string::npos);

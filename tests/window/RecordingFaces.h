@@ -51,6 +51,7 @@ class RecordingMainWindowFace : public MainWindowFace {
   std::optional<std::string> SaveDialogAnswer;
   std::optional<std::string> FolderDialogAnswer;
   std::string SaveDialogOpenedOn;
+  FileDialogFilter SaveDialogFilter;  // of the last save dialog that offered one type
   std::string FolderDialogOpenedOn;
 
   // The context menus shown, and the index the user picks in the next one (nothing:
@@ -114,6 +115,11 @@ class RecordingMainWindowFace : public MainWindowFace {
   std::optional<std::string> RunSaveDialog(const std::string& fileName) override {
     SaveDialogOpenedOn = fileName;
     return SaveDialogAnswer;
+  }
+  std::optional<std::string> RunSaveDialogFor(const std::string& fileName,
+                                              const FileDialogFilter& filter) override {
+    SaveDialogFilter = filter;
+    return RunSaveDialog(fileName);
   }
   std::optional<std::string> RunFolderDialog(const std::string& folder) override {
     FolderDialogOpenedOn = folder;

@@ -1,0 +1,170 @@
+#include "window/LayoutTools.h"
+
+#include <vector>
+
+#include "engine/AppUtils.h"
+#include "engine/Fs.h"
+#include "engine/LayoutCheck.h"
+#include "engine/LayoutGuide.h"
+#include "engine/LayoutMaker.h"
+#include "engine/PathText.h"
+#include "engine/Report.h"
+#include "engine/SkinFolderFiles.h"
+#include "engine/TextCase.h"
+#include "imaging/Errors.h"
+#include "window/LayoutOverlay.h"
+
+namespace {
+
+std::string WithExtension(const std::string& path, std::string_view extension) {
+  const bool hasIt =
+      path.size() >= extension.size() &&
+      SameText(std::string_view(path).substr(path.size() - extension.size()), extension);
+  return hasIt ? path : path + std::string(extension);
+}
+
+std::string WithoutExtension(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string SizeText(int32_t width, int32_t height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// "ui.qvl:12: error: message", as the command line prints a finding but with the layout's
+// file name only.
+std::string FindingLine(const std::string& layoutName, const LayoutFinding& finding) {
+  std::string line = layoutName;
+  if (finding.Line > 0)
+    line += ":" + std::to_string(finding.Line);
+  line += finding.Severity == LayoutFinding::Level::Error ? ": error: " : ": warning: ";
+  return line + finding.Message;
+}
+
+}  // namespace
+
+LayoutTools::LayoutTools(AppState& state, MainWindowFace& face) : state_(state), face_(face) {}
+
+std::string LayoutTools::CaptionText(std::string_view key) const {
+  return CaptionOrAdded(state_.CaptionList, key);
+}
+
+std::optional<TABitmap> LayoutTools::ReadTemplate(const std::string& templateFile,
+                                                  std::vector<std::string>& notes) {
+  TABitmap bitmap;
+  PixelFormat ignored = pf32bit;
+  try {
+    if (Fs::FileExists(templateFile) && LoadImageFile(state_, templateFile, bitmap, ignored))
+      return bitmap;
+  } catch (const QuorvaneError&) {
+    // Said below like a missing file: the tool goes on without the template.
+  }
+  notes.push_back(templateFile + "..." + CaptionText(CaptionKey::NotRead));
+  return std::nullopt;
+}
+
+void LayoutTools::CheckLayout(Report& report, const Inputs& inputs) {
+  const FormatLines layout = ReadFormatLines(inputs.LayoutFile);
+  const std::string layoutName = PathText::FileNamePart(inputs.LayoutFile);
+  report.BeginJob(layoutName, CaptionText(CaptionKey::CheckLayout), 1);
+
+  std::vector<std::string> notes;
+  LayoutCheckSources sources;
+  if (const std::optional<TABitmap> templateImage = ReadTemplate(inputs.TemplateFile, notes)) {
+    sources.TemplateWidth = templateImage->Width();
+    sources.TemplateHeight = templateImage->Height();
+  }
+  if (!inputs.SkinFolder.empty()) {
+    if (Fs::DirectoryExists(inputs.SkinFolder)) {
+      sources.SkinFiles = ListSkinFolderFiles(inputs.SkinFolder);
+      sources.ReadSkinImage = [this, folder = inputs.SkinFolder](const std::string& target) {
+        return ReadSkinImageFacts(state_, folder, target);
+      };
+    } else {
+      notes.push_back(inputs.SkinFolder + "..." + CaptionText(CaptionKey::NotRead));
+    }
+  }
+
+  size_t errors = 0;
+  size_t warnings = 0;
+  for (const LayoutFinding& finding : ::CheckLayout(layout, sources)) {
+    (finding.Severity == LayoutFinding::Level::Error ? errors : warnings) += 1;
+    notes.push_back(FindingLine(layoutName, finding));
+  }
+  report.AddNote(std::to_string(errors) + CaptionText(CaptionKey::LayoutErrors) + " " +
+                 std::to_string(warnings) + CaptionText(CaptionKey::LayoutWarnings));
+  for (const std::string& note : notes)
+    report.AddNote(note);
+  report.FinishJob(static_cast<int>(layout.List.Count()));
+}
+
+void LayoutTools::SaveGuide(Report& report, const Inputs& inputs) {
+  const FormatLines layout = ReadFormatLines(inputs.LayoutFile);
+  const std::string layoutName = PathText::FileNamePart(inputs.LayoutFile);
+  std::string suggested = PathText::FileFolder(inputs.TemplateFile);
+  if (!suggested.empty() && suggested.back() != '\\' && suggested.back() != '/')
+    suggested += Fs::kSeparator;
+  suggested += WithoutExtension(layoutName) + "-guide.png";
+  const std::optional<std::string> chosen =
+      face_.RunSaveDialogFor(suggested, FileDialogFilter{"PNG", {"*.png"}});
+  if (!chosen)
+    return;
+  const std::string guideFile = WithExtension(*chosen, ".png");
+  report.BeginJob(layoutName, PathText::FileNamePart(guideFile), 1);
+
+  std::vector<std::string> notes;
+  const std::optional<TABitmap> templateImage = ReadTemplate(inputs.TemplateFile, notes);
+  const TABitmap guide = DrawLayoutGuide(layout, templateImage ? &*templateImage : nullptr, false);
+  SaveImageFile(guideFile, guide, pf32bit);
+  report.AddNote(CaptionText(CaptionKey::GuideSaved) + " " + guideFile + " (" +
+                 SizeText(guide.Width(), guide.Height()) + ")");
+  for (const std::string& note : notes)
+    report.AddNote(note);
+  report.FinishJob(static_cast<int>(layout.List.Count()));
+}
+
+std::optional<std::string> LayoutTools::MakeLayout(Report& report, const Inputs& inputs,
+                                                   const std::string& suggestedFile) {
+  if (inputs.SkinFolder.empty() || !Fs::DirectoryExists(inputs.SkinFolder)) {
+    face_.ShowError(CaptionText(CaptionKey::NoSkinFolder) + " " + inputs.SkinFolder);
+    return std::nullopt;
+  }
+  const std::optional<std::string> chosen =
+      face_.RunSaveDialogFor(suggestedFile, FileDialogFilter{"QVL", {"*.qvl"}});
+  if (!chosen)
+    return std::nullopt;
+  const std::string layoutFile = WithExtension(*chosen, ".qvl");
+  report.BeginJob(inputs.SkinFolder, PathText::FileNamePart(layoutFile), 1);
+
+  const SkinImages skin = CollectSkinImages(state_, inputs.SkinFolder);
+  LayoutMakerOptions options;
+  options.Title = PathText::FileNamePart(inputs.SkinFolder);
+  const MadeLayout made = ::MakeLayout(skin.Images, options);
+  Fs::WriteFile(layoutFile, made.Text);
+
+  report.AddNote(CaptionText(CaptionKey::LayoutSaved) + " " + layoutFile);
+  report.AddNote(std::to_string(made.NewEntries) + CaptionText(CaptionKey::LayoutEntries) + " (" +
+                 SizeText(made.Width, made.Height) + ")");
+  for (const SkippedFile& skipped : skin.Skipped) {
+    report.AddNote(CaptionText(CaptionKey::Skipped) + " " + skipped.Path + " (" + skipped.Reason +
+                   ")");
+  }
+  report.FinishJob(static_cast<int>(made.NewEntries));
+  return layoutFile;
+}
+
+void LayoutTools::DrawRectangles(TABitmap& thumbnail, const std::string& layoutFile,
+                                 int32_t templateWidth, int32_t templateHeight) const {
+  if (!rectanglesShown_)
+    return;
+  FormatLines layout;
+  try {
+    layout = ReadFormatLines(layoutFile);
+  } catch (const QuorvaneError&) {
+    return;
+  }
+  const std::vector<LayoutBlock> blocks = ReadLayoutBlocks(layout);
+  DrawOverlayFrames(thumbnail, ThumbnailFrames(blocks, templateWidth, templateHeight,
+                                               thumbnail.Width(), thumbnail.Height()));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/AppMain.h"
+#include "imaging/ABitmap.h"
+#include "window/MainWindowFace.h"
+
+class Report;
+
+// The main window's layout tools, run on the window's inputs: the chosen layout checked, its
+// guide saved, a new layout made from the skin folder, and the switch that shows the layout's
+// rectangles over the thumbnail. Results go to the report as lines that are not failures: a
+// summary, then one line a finding or a file. Texts come from the caption table (the layout
+// check's findings stay English, as the command line prints them).
+class LayoutTools {
+ public:
+  // state and face must outlive the tools.
+  LayoutTools(AppState& state, MainWindowFace& face);
+
+  struct Inputs {
+    std::string LayoutFile;    // the chosen layout's file
+    std::string TemplateFile;  // used where it can be read
+    std::string SkinFolder;    // empty: none chosen; used where it exists
+  };
+
+  // Checks the layout with the template's size and the skin folder's files, where they can be
+  // read; the report says which of the two was left out. A layout that cannot be read throws.
+  void CheckLayout(Report& report, const Inputs& inputs);
+  // Draws the layout's guide over the template (or a transparent canvas of the layout's
+  // extent where the template cannot be read) into the PNG file the save dialog gives.
+  void SaveGuide(Report& report, const Inputs& inputs);
+  // Writes a new layout of every BMP and PNG file of inputs.SkinFolder, titled by the
+  // folder's name, to the .qvl file the save dialog gives (opening on suggestedFile). The
+  // file written, or nothing when the dialog was cancelled or the folder is missing (the
+  // error box says so).
+  std::optional<std::string> MakeLayout(Report& report, const Inputs& inputs,
+                                        const std::string& suggestedFile);
+
+  // Whether the thumbnail shows the chosen layout's rectangles.
+  bool RectanglesShown() const { return rectanglesShown_; }
+  void SetRectanglesShown(bool shown) { rectanglesShown_ = shown; }
+  // While they are shown: frames the rectangles of layoutFile on thumbnail, which shows a
+  // template of templateWidth x templateHeight. A layout that cannot be read frames nothing.
+  void DrawRectangles(TABitmap& thumbnail, const std::string& layoutFile, int32_t templateWidth,
+                      int32_t templateHeight) const;
+
+ private:
+  std::string CaptionText(std::string_view key) const;
+  // The template's pixels, or nothing (with a line for the report) where it cannot be read.
+  std::optional<TABitmap> ReadTemplate(const std::string& templateFile,
+                                       std::vector<std::string>& notes);
+
+  AppState& state_;
+  MainWindowFace& face_;
+  bool rectanglesShown_ = false;
+};
