@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "engine/AppUtils.h"
 
@@ -35,8 +36,16 @@ void ReportWindowLogic::ResetPreview() {
 }
 
 void ReportWindowLogic::SetMessage(const std::string& text) {
-  message_ = text;
-  face_.SetMessage(text);
+  ShowMessage({{text, CodePage::System}});
+}
+
+void ReportWindowLogic::SetCaptionMessage(const std::string& caption) {
+  ShowMessage({{caption, CodePage::ShiftJis}});
+}
+
+void ReportWindowLogic::ShowMessage(PartedText message) {
+  message_ = std::move(message);
+  face_.SetMessage(message_);
 }
 
 void ReportWindowLogic::SetProgress(int position) {
@@ -46,11 +55,16 @@ void ReportWindowLogic::SetProgress(int position) {
 
 void ReportWindowLogic::AddFailure(const std::string& name, std::string_view key) {
   // The line is name + FailureLine of an empty name: the path and the caption stay apart.
-  failureLines_.push_back(FailureListLine{name, FailureLine(captions_, "", key)});
+  failureLines_.push_back(
+      {{name, CodePage::System}, {FailureLine(captions_, "", key), CodePage::ShiftJis}});
 }
 
 void ReportWindowLogic::AddNote(const std::string& line) {
-  noteLines_.push_back(FailureListLine{line, ""});
+  noteLines_.push_back({{line, CodePage::System}});
+}
+
+void ReportWindowLogic::AddNoteParts(const PartedText& line) {
+  noteLines_.push_back(line);
 }
 
 void ReportWindowLogic::ShowPreview(const TABitmap& bitmap) {
@@ -86,14 +100,14 @@ void ReportWindowLogic::ShowPreviewRect(const TABitmap& bitmap, const TRect& rec
 
 void ReportWindowLogic::FinishJob(int processed) {
   SetProgress(progressMaximum_);
-  SetMessage(Caption(captions_, CaptionKey::Complete));
+  SetCaptionMessage(Caption(captions_, CaptionKey::Complete));
   face_.ShowOkButton(true);
   if (!failureLines_.empty() || !noteLines_.empty()) {
-    std::vector<FailureListLine> lines;
+    std::vector<PartedText> lines;
     lines.reserve(failureLines_.size() + noteLines_.size() + 1);
     if (!failureLines_.empty()) {
       lines.push_back(
-          FailureListLine{"", FailureSummary(captions_, failureLines_.size(), processed)});
+          {{FailureSummary(captions_, failureLines_.size(), processed), CodePage::ShiftJis}});
     }
     lines.insert(lines.end(), failureLines_.begin(), failureLines_.end());
     lines.insert(lines.end(), noteLines_.begin(), noteLines_.end());
