@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <iterator>
 
 #include "app/ErrorBox.h"
 #include "app/OwnerDrawComboBox.h"
@@ -19,20 +18,11 @@
 #include "app/Unit2.h"
 #include "app/Unit3.h"
 #include "app/WindowFont.h"
+#include "app/WindowPlaces.h"
 
 namespace {
 
-constexpr int kClientWidth = 332;
-constexpr int kLabelHeight = 12;
-constexpr int kThumbnailSide = MainWindowLogic::kThumbnailSide;
-constexpr int kStatusBarTop = 230;
-constexpr int kStatusBarHeight = 19;
-constexpr int kFormatItemHeight = 14;
-
-// A label sizes itself to its text; its height stays that of one line of the window font.
-void SizeToText(QLabel* label) {
-  label->resize(label->sizeHint().width(), kLabelHeight);
-}
+using MainWindowLayout::Place;
 
 }  // namespace
 
@@ -50,7 +40,7 @@ TMainForm::TMainForm(AppState& state, std::string appFolder, QWidget* parent)
       Chk_AutoSkinName(new QCheckBox(QStringLiteral("Auto"), this)),
       Cmb_SkinName(new QComboBox(this)),
       Lb_qvlFile(new QLabel(QStringLiteral("Format"), this)),
-      Cmb_qvlFile(new OwnerDrawComboBox(kFormatItemHeight, this)),
+      Cmb_qvlFile(new OwnerDrawComboBox(MainWindowLayout::kFormatItemHeight, this)),
       Lb_PixelFormat(new QLabel(QStringLiteral("Pixel-Format"), this)),
       Cmb_PixelFormat(new QComboBox(this)),
       Pnl_Thumbnail(new QWidget(this)),
@@ -76,54 +66,34 @@ void TMainForm::BuildControls() {
   setWindowTitle(QStringLiteral("quorvane"));
   setFont(WindowFont());
 
-  Lb_TemplateFile->move(0, 0);
-  SizeToText(Lb_TemplateFile);
-  Edit_TemplateFileName->setGeometry(0, 16, 313, 20);
-  Btn_TemplateFile->setGeometry(312, 16, 20, 20);
+  for (int i = 0; i < kMainWindowControlCount; ++i) {
+    const auto control = static_cast<MainWindowControl>(i);
+    Control(control)->setGeometry(ToQRect(Place(control)));
+  }
+  // A label sizes itself to its text; its height stays that of one line of the window font.
+  for (QLabel* label :
+       {Lb_TemplateFile, Lb_SkinRootFolder, Lb_SkinName, Lb_qvlFile, Lb_PixelFormat})
+    label->resize(label->sizeHint().width(), MainWindowLayout::kLabelHeight);
 
-  Lb_SkinRootFolder->move(0, 40);
-  SizeToText(Lb_SkinRootFolder);
-  Edit_SkinRootFolder->setGeometry(0, 56, 313, 20);
-  Btn_SkinRootFolder->setGeometry(312, 56, 20, 20);
-
-  Lb_SkinName->move(0, 80);
-  SizeToText(Lb_SkinName);
-  Chk_AutoSkinName->setGeometry(56, 80, 121, 15);
   Chk_AutoSkinName->setChecked(true);
-  Cmb_SkinName->setGeometry(0, 96, 209, 20);
   Cmb_SkinName->setEditable(true);
   Cmb_SkinName->setInsertPolicy(QComboBox::NoInsert);
   // The list opens on the names that begin with what the user types.
   Cmb_SkinName->completer()->setCompletionMode(QCompleter::PopupCompletion);
   Cmb_SkinName->completer()->setCaseSensitivity(Qt::CaseInsensitive);
 
-  Lb_qvlFile->move(0, 120);
-  SizeToText(Lb_qvlFile);
-  Cmb_qvlFile->setGeometry(0, 136, 209, 20);
   Cmb_qvlFile->SetDrawItem([this](int index, QPainter& painter, const QRect& rect, bool selected) {
     logic_.Run([&] { Cmb_qvlFileDrawItem(index, painter, rect, selected); });
   });
 
-  Lb_PixelFormat->move(0, 160);
-  SizeToText(Lb_PixelFormat);
-  Cmb_PixelFormat->setGeometry(0, 176, 209, 20);
   for (const PixelFormatItem& item : PixelFormatItems)
     Cmb_PixelFormat->addItem(ToQString(item.Text));
   Cmb_PixelFormat->setCurrentIndex(0);
 
-  Pnl_Thumbnail->setGeometry(216, 80, kThumbnailSide, kThumbnailSide);
-  Img_Thumbnail->setGeometry(0, 0, kThumbnailSide, kThumbnailSide);
-
-  Btn_Vantrim->setGeometry(0, 200, 153, 25);
-  QFont bold = Btn_Vantrim->font();
-  bold.setBold(true);
-  Btn_Vantrim->setFont(bold);
-  Btn_Skin2Temp->setGeometry(160, 200, 89, 25);
-  Btn_Help->setGeometry(256, 200, 75, 25);
+  Btn_Vantrim->setFont(WindowFont(MainWindowLayout::kVantrimFont));
 
   StatusBar1->setSizeGripEnabled(false);
   StatusBar1->addWidget(statusPanel_, 1);
-  StatusBar1->setGeometry(0, kStatusBarTop, kClientWidth, kStatusBarHeight);
   SetStatusBarVisible(false);
 
   OpenDialog1->setFileMode(QFileDialog::ExistingFile);
@@ -134,13 +104,57 @@ void TMainForm::BuildControls() {
   SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, false);
   FolderDialog1.Title = QStringLiteral("フォルダーの選択");
 
-  // Keyboard order as designed; the labels and the thumbnail take no focus.
-  QWidget* const order[] = {Edit_TemplateFileName, Edit_SkinRootFolder, Btn_TemplateFile,
-                            Btn_SkinRootFolder,    Btn_Vantrim,         Btn_Help,
-                            Chk_AutoSkinName,      Btn_Skin2Temp,       Cmb_qvlFile,
-                            Cmb_SkinName,          Cmb_PixelFormat};
-  for (size_t i = 1; i < std::size(order); ++i)
-    setTabOrder(order[i - 1], order[i]);
+  // The labels and the thumbnail take no focus.
+  QWidget* previous = nullptr;
+  for (MainWindowControl control : MainWindowLayout::kTabOrder) {
+    if (previous)
+      setTabOrder(previous, Control(control));
+    previous = Control(control);
+  }
+}
+
+QWidget* TMainForm::Control(MainWindowControl control) const {
+  switch (control) {
+    case MainWindowControl::Lb_TemplateFile:
+      return Lb_TemplateFile;
+    case MainWindowControl::Edit_TemplateFileName:
+      return Edit_TemplateFileName;
+    case MainWindowControl::Btn_TemplateFile:
+      return Btn_TemplateFile;
+    case MainWindowControl::Lb_SkinRootFolder:
+      return Lb_SkinRootFolder;
+    case MainWindowControl::Edit_SkinRootFolder:
+      return Edit_SkinRootFolder;
+    case MainWindowControl::Btn_SkinRootFolder:
+      return Btn_SkinRootFolder;
+    case MainWindowControl::Lb_SkinName:
+      return Lb_SkinName;
+    case MainWindowControl::Chk_AutoSkinName:
+      return Chk_AutoSkinName;
+    case MainWindowControl::Cmb_SkinName:
+      return Cmb_SkinName;
+    case MainWindowControl::Lb_qvlFile:
+      return Lb_qvlFile;
+    case MainWindowControl::Cmb_qvlFile:
+      return Cmb_qvlFile;
+    case MainWindowControl::Lb_PixelFormat:
+      return Lb_PixelFormat;
+    case MainWindowControl::Cmb_PixelFormat:
+      return Cmb_PixelFormat;
+    case MainWindowControl::Pnl_Thumbnail:
+      return Pnl_Thumbnail;
+    case MainWindowControl::Img_Thumbnail:
+      return Img_Thumbnail;
+    case MainWindowControl::Btn_Vantrim:
+      return Btn_Vantrim;
+    case MainWindowControl::Btn_Skin2Temp:
+      return Btn_Skin2Temp;
+    case MainWindowControl::Btn_Help:
+      return Btn_Help;
+    case MainWindowControl::StatusBar1:
+      return StatusBar1;
+  }
+  return nullptr;
 }
 
 void TMainForm::ConnectHandlers() {
@@ -188,7 +202,9 @@ void TMainForm::AttachWindows(TReportForm& report, TVersionForm& help) {
 void TMainForm::SetStatusBarVisible(bool visible) {
   StatusBar1->setVisible(visible);
   // The window encloses its visible controls: the status line adds its height below them.
-  setFixedSize(kClientWidth, visible ? kStatusBarTop + kStatusBarHeight : kStatusBarTop);
+  const ControlPlace statusBar = Place(MainWindowControl::StatusBar1);
+  setFixedSize(MainWindowLayout::kClientWidth,
+               visible ? statusBar.Top + statusBar.Height : MainWindowLayout::kClientHeight);
 }
 
 QString TMainForm::StatusText() const {
@@ -209,5 +225,6 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TMainForm::FormResize() {
-  StatusBar1->setGeometry(0, kStatusBarTop, width(), kStatusBarHeight);
+  const ControlPlace statusBar = Place(MainWindowControl::StatusBar1);
+  StatusBar1->setGeometry(0, statusBar.Top, width(), statusBar.Height);
 }

@@ -12,6 +12,7 @@
 #include "engine/AppMain.h"
 #include "engine/NameValueList.h"
 #include "window/MainWindowLogic.h"
+#include "window/WindowLayout.h"
 
 class QCheckBox;
 class QComboBox;
@@ -48,6 +49,9 @@ class TMainForm : public QWidget, private MainWindowFace {
   QString StatusText() const;
 
   MainWindowLogic& Logic() { return logic_; }
+
+  // The control of the shared layout's name.
+  QWidget* Control(MainWindowControl control) const;
 
   // How the file dialogs are run: returns QDialog::Accepted when the user confirmed. Tests
   // replace the modal run.
@@ -108,7 +112,7 @@ class TMainForm : public QWidget, private MainWindowFace {
   void SetFormatItems(const std::vector<std::string>& items) override;
   int FormatIndex() const override;
   void SetFormatIndex(int index) override;
-  void SetFormatHint(const std::string& hint) override;
+  void SetFormatHint(const PartedText& hint) override;
   int PixelFormatIndex() const override;
   void SetPixelFormatIndex(int index) override;
   void SetCaptions(const MainWindowCaptions& captions) override;

@@ -26,12 +26,10 @@
 
 namespace {
 
-constexpr int kLabelHeight = 12;
-
 // A label sizes itself to its text; its height stays that of one line of the window font.
 void SetLabelText(QLabel* label, const std::string& text) {
   label->setText(ToQString(text));
-  label->resize(label->sizeHint().width(), kLabelHeight);
+  label->resize(label->sizeHint().width(), MainWindowLayout::kLabelHeight);
 }
 
 }  // namespace
@@ -88,8 +86,8 @@ void TMainForm::SetFormatIndex(int index) {
   Cmb_qvlFile->setCurrentIndex(index);
 }
 
-void TMainForm::SetFormatHint(const std::string& hint) {
-  Cmb_qvlFile->setToolTip(ToQString(hint));
+void TMainForm::SetFormatHint(const PartedText& hint) {
+  Cmb_qvlFile->setToolTip(ToQString(Joined(hint)));
 }
 
 void TMainForm::Cmb_qvlFileDrawItem(int index, QPainter& painter, const QRect& rect,
@@ -101,7 +99,7 @@ void TMainForm::Cmb_qvlFileDrawItem(int index, QPainter& painter, const QRect& r
   painter.setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
   painter.setFont(Cmb_qvlFile->font());
   painter.drawText(rect.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                   ToQString(logic_.FormatItemText(index)));
+                   ToQString(Joined(logic_.FormatItemText(index))));
 }
 
 int TMainForm::PixelFormatIndex() const {
@@ -119,7 +117,8 @@ void TMainForm::SetCaptions(const MainWindowCaptions& captions) {
   SetLabelText(Lb_qvlFile, captions.Format);
   Chk_AutoSkinName->setText(ToQString(captions.Auto));
   // The check box stands 8 pixels right of the skin-name label's text.
-  Chk_AutoSkinName->move(Lb_SkinName->width() + 8, Chk_AutoSkinName->y());
+  Chk_AutoSkinName->move(Lb_SkinName->width() + MainWindowLayout::kAutoCheckBoxGap,
+                         Chk_AutoSkinName->y());
   Btn_Vantrim->setText(ToQString(captions.Vantrim));
   Btn_Skin2Temp->setText(ToQString(captions.Skin2Temp));
   Btn_Help->setText(ToQString(captions.Property));

@@ -12,16 +12,11 @@
 #include "app/PictureBox.h"
 #include "app/SjisText.h"
 #include "app/WindowFont.h"
+#include "app/WindowPlaces.h"
 
 namespace {
 
-constexpr int kClientWidth = 224;
-constexpr int kClientHeight = 160;
-constexpr int kReportAreaHeight = 97;
-constexpr int kProgressBarHeight = 16;
-constexpr int kMessageLabelHeight = 12;
-constexpr int kProgressBarTop = kClientHeight - kProgressBarHeight;
-constexpr int kMessageLabelTop = kProgressBarTop - kMessageLabelHeight;
+using ReportWindowLayout::Place;
 
 }  // namespace
 
@@ -35,11 +30,11 @@ TReportForm::TReportForm(const NameValueList& captions, QWidget* parent)
       logic_(captions, *this) {
   setWindowTitle(QStringLiteral("ReportForm"));
   setFont(WindowFont());
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(ReportWindowLayout::kClientWidth, ReportWindowLayout::kClientHeight);
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
 
-  ReportArea->setGeometry(0, 0, kClientWidth, kReportAreaHeight);
+  ReportArea->setGeometry(ToQRect(Place(ReportWindowControl::ReportArea)));
   ReportArea->setReadOnly(true);
   ReportArea->setLineWrapMode(QPlainTextEdit::NoWrap);
   ReportArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -48,11 +43,11 @@ TReportForm::TReportForm(const NameValueList& captions, QWidget* parent)
   listPalette.setColor(QPalette::Base, palette().color(QPalette::Button));
   ReportArea->setPalette(listPalette);
 
-  WorkedImage->move(0, 1);
-  OkButton->setGeometry(75, 104, 73, 25);
+  WorkedImage->move(ToQRect(Place(ReportWindowControl::WorkedImage)).topLeft());
+  OkButton->setGeometry(ToQRect(Place(ReportWindowControl::OkButton)));
   OkButton->hide();
-  MessageLabel->setGeometry(0, kMessageLabelTop, kClientWidth, kMessageLabelHeight);
-  ProgressBar1->setGeometry(0, kProgressBarTop, kClientWidth, kProgressBarHeight);
+  MessageLabel->setGeometry(ToQRect(Place(ReportWindowControl::MessageLabel)));
+  ProgressBar1->setGeometry(ToQRect(Place(ReportWindowControl::ProgressBar1)));
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
   ProgressBar1->setTextVisible(false);
@@ -70,7 +65,7 @@ TReportForm::TReportForm(const NameValueList& captions, QWidget* parent)
 }
 
 void TReportForm::FormCreate() {
-  WorkedImage->resize(ReportWindowLogic::kPreviewWidth, ReportWindowLogic::kPreviewHeight);
+  WorkedImage->resize(ToQRect(Place(ReportWindowControl::WorkedImage)).size());
 }
 
 void TReportForm::OkButtonClick() {
@@ -88,8 +83,8 @@ void TReportForm::SetTitle(const std::string& title) {
   setWindowTitle(ToQString(title));
 }
 
-void TReportForm::SetMessage(const std::string& text) {
-  MessageLabel->setText(ToQString(text));
+void TReportForm::SetMessage(const PartedText& text) {
+  MessageLabel->setText(ToQString(Joined(text)));
   MessageLabel->repaint();
 }
 
@@ -102,10 +97,10 @@ void TReportForm::SetProgress(int position) {
   ProgressBar1->repaint();
 }
 
-void TReportForm::SetFailureLines(const std::vector<FailureListLine>& lines) {
+void TReportForm::SetFailureLines(const std::vector<PartedText>& lines) {
   QStringList text;
-  for (const FailureListLine& line : lines)
-    text << ToQString(line.Path + line.CaptionText);
+  for (const PartedText& line : lines)
+    text << ToQString(Joined(line));
   ReportArea->setPlainText(text.join(u'\n'));
   // The list reads from its start.
   ReportArea->moveCursor(QTextCursor::Start);

@@ -39,10 +39,10 @@ class TReportForm : public QWidget, private ReportWindowFace {
   // ReportWindowFace
   void ShowWindow() override;
   void SetTitle(const std::string& title) override;
-  void SetMessage(const std::string& text) override;
+  void SetMessage(const PartedText& text) override;
   void SetProgressRange(int maximum) override;
   void SetProgress(int position) override;
-  void SetFailureLines(const std::vector<FailureListLine>& lines) override;
+  void SetFailureLines(const std::vector<PartedText>& lines) override;
   void ShowFailureList(bool visible) override;
   void ShowOkButton(bool visible) override;
   void FocusOkButton() override;

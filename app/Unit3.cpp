@@ -9,14 +9,11 @@
 
 #include "app/ErrorBox.h"
 #include "app/WindowFont.h"
+#include "app/WindowPlaces.h"
 
 namespace {
 
-constexpr int kClientWidth = 326;
-constexpr int kClientHeight = 218;
-constexpr int kLabelHeight = 12;
-constexpr int kBevelHeight = 33;
-constexpr int kMemoTop = 2 * kLabelHeight + kBevelHeight;
+using HelpWindowLayout::Place;
 
 // A separator band that draws only an etched line along its top edge.
 class TopLineBevel : public QWidget {
@@ -59,25 +56,22 @@ TVersionForm::TVersionForm(QWidget* parent)
       MemoComment(new QPlainTextEdit(this)) {
   setWindowTitle(QStringLiteral("quorvane help"));
   setFont(WindowFont());
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(HelpWindowLayout::kClientWidth, HelpWindowLayout::kClientHeight);
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
 
-  LabelAppTitle->setGeometry(0, 0, kClientWidth, kLabelHeight);
+  LabelAppTitle->setGeometry(ToQRect(Place(HelpWindowControl::LabelAppTitle)));
   LabelAppTitle->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-  QFont titleFont = LabelAppTitle->font();
-  titleFont.setBold(true);
-  titleFont.setUnderline(true);
-  LabelAppTitle->setFont(titleFont);
+  LabelAppTitle->setFont(WindowFont(HelpWindowLayout::kAppTitleFont));
 
-  LabelVersion->setGeometry(0, kLabelHeight, kClientWidth, kLabelHeight);
+  LabelVersion->setGeometry(ToQRect(Place(HelpWindowControl::LabelVersion)));
   LabelVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-  Bevel1->setGeometry(0, 2 * kLabelHeight, kClientWidth, kBevelHeight);
-  CheckBoxShowDebug->setGeometry(8, 32, 241, 17);
+  Bevel1->setGeometry(ToQRect(Place(HelpWindowControl::Bevel1)));
+  CheckBoxShowDebug->setGeometry(ToQRect(Place(HelpWindowControl::CheckBoxShowDebug)));
   CheckBoxShowDebug->raise();
 
-  MemoComment->setGeometry(0, kMemoTop, kClientWidth, kClientHeight - kMemoTop);
+  MemoComment->setGeometry(ToQRect(Place(HelpWindowControl::MemoComment)));
   MemoComment->setReadOnly(true);
   MemoComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   QPalette memoPalette = MemoComment->palette();

@@ -2,12 +2,18 @@
 
 #include <QStringList>
 
-QFont WindowFont() {
+QFont WindowFont(const FontRequest& request) {
   QFont font;
-  // The first name is how Japanese Windows lists the font, the second its English name; the
+  // After the requested name (how Japanese Windows lists the font), its English name; the
   // others stand in for it on systems without it.
-  font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                    QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
-  font.setPixelSize(12);
+  font.setFamilies(
+      {QString::fromUtf8(request.Face.data(), static_cast<qsizetype>(request.Face.size())),
+       QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
+       QStringLiteral("Noto Sans CJK JP")});
+  font.setPixelSize(request.PixelHeight);
+  if (request.Bold)
+    font.setBold(true);
+  if (request.Underline)
+    font.setUnderline(true);
   return font;
 }

@@ -2,6 +2,8 @@
 
 #include <QFont>
 
-// The font of every window: "ＭＳ Ｐゴシック" at 12 pixels, falling back to fonts that carry the
-// same Japanese glyphs where it is not installed.
-QFont WindowFont();
+#include "window/WindowLayout.h"
+
+// The font a window asks for, falling back to fonts that carry the same Japanese glyphs where
+// the requested face is not installed.
+QFont WindowFont(const FontRequest& request = kWindowFont);

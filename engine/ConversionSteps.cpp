@@ -17,5 +17,7 @@ std::string BackupFolderOf(const AppState& state) {
 
 void NoteBackupElsewhere(const AppState& state, Report& report, const std::string& backup) {
   if (BackupFolderOf(state) != state.AppFolder)
-    report.AddNote(CaptionOrAdded(state.CaptionList, CaptionKey::BackupElsewhere) + " " + backup);
+    report.AddNoteParts(
+        {{CaptionOrAdded(state.CaptionList, CaptionKey::BackupElsewhere) + " ", CodePage::ShiftJis},
+         {backup, CodePage::System}});
 }

@@ -15,7 +15,8 @@ std::string FailureSummary(const NameValueList& captions, size_t failures, int p
          Caption(captions, CaptionKey::Total) + std::to_string(processed) + ")";
 }
 
-std::string CountLine(const NameValueList& captions, std::string_view name, size_t count,
-                      std::string_view key) {
-  return std::string(name) + "..." + std::to_string(count) + CaptionOrAdded(captions, key);
+PartedText CountLine(const NameValueList& captions, std::string_view name, size_t count,
+                     std::string_view key) {
+  return {{std::string(name) + "..." + std::to_string(count), CodePage::System},
+          {CaptionOrAdded(captions, key), CodePage::ShiftJis}};
 }

@@ -49,7 +49,8 @@ void SkinToTemplate(AppState& state, Report& report, const std::string& template
   LoadFormat(state, formatFile);
   const size_t lineCount = state.FormatList.Count();
   const int lines = static_cast<int>(lineCount);
-  report.BeginJob(PathText::FileNamePart(skinFolder), PathText::FileNamePart(templateFile), 2 * lines);
+  report.BeginJob(PathText::FileNamePart(skinFolder), PathText::FileNamePart(templateFile),
+                  2 * lines);
 
   const FormatIndex entries(state.FormatList);
   TABitmap templateBitmap;
@@ -60,7 +61,7 @@ void SkinToTemplate(AppState& state, Report& report, const std::string& template
   bool failed = false;
 
   // The check pass: every rectangle must read, and together they give a new template's size.
-  report.SetMessage(Caption(state.CaptionList, CaptionKey::CheckRectangles));
+  report.SetCaptionMessage(Caption(state.CaptionList, CaptionKey::CheckRectangles));
   for (size_t i = 0; i < lineCount; ++i) {
     report.SetProgress(static_cast<int>(i));
     const EntryName name = ReadEntryName(entries, i);

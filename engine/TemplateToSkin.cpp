@@ -40,7 +40,7 @@ void ReadTemplate(AppState& state, const std::string& templateFile) {
 void BackUpSkinFolderOnce(AppState& state, Report& report, const std::string& skinFolder) {
   DebugMessage("Now Maiking BackUpFolder");
   if (!state.BackupDone && Fs::DirectoryExists(skinFolder)) {
-    report.SetMessage(Caption(state.CaptionList, CaptionKey::MakingBackUpSkin));
+    report.SetCaptionMessage(Caption(state.CaptionList, CaptionKey::MakingBackUpSkin));
     const std::string backupFolder = BackupFolderOf(state) + "__backup";
     BackUpSkinFolder(skinFolder, backupFolder);
     state.BackupDone = true;

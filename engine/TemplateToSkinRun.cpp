@@ -345,8 +345,9 @@ class PlanRun {
     }
     if (built.result.Written > 0 && !built.moved.empty() &&
         built.moved[built.result.Written - 1] > 0) {
-      report_.AddNote(CountLine(state_.CaptionList, job.Target,
-                                built.moved[built.result.Written - 1], CaptionKey::KeyColourMoved));
+      report_.AddNoteParts(CountLine(state_.CaptionList, job.Target,
+                                     built.moved[built.result.Written - 1],
+                                     CaptionKey::KeyColourMoved));
     }
   }
 

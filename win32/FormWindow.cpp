@@ -1,9 +1,15 @@
 #include "win32/FormWindow.h"
 
-FontHandle CreateWindowFont(bool bold, bool underline) {
-  return FontHandle(CreateFontW(-12, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, underline, FALSE,
-                                SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"ＭＳ Ｐゴシック"));
+FontHandle CreateWindowFont(const FontRequest& request) {
+  std::wstring face(request.Face.size(), L'\0');
+  face.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, request.Face.data(),
+                                                      static_cast<int>(request.Face.size()),
+                                                      face.data(), static_cast<int>(face.size()))));
+  // A negative height asks for the characters' height, without the leading.
+  return FontHandle(CreateFontW(-request.PixelHeight, 0, 0, 0, request.Bold ? FW_BOLD : FW_NORMAL,
+                                FALSE, request.Underline, FALSE, SHIFTJIS_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
 }
 
 FormWindow::~FormWindow() {
@@ -43,14 +49,24 @@ void FormWindow::SetClientSize(int clientWidth, int clientHeight) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void FormWindow::CentreOnScreen() {
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  RECT frame;
+  GetWindowRect(window_, &frame);
+  SetWindowPos(window_, nullptr,
+               work.left + (work.right - work.left - (frame.right - frame.left)) / 2,
+               work.top + (work.bottom - work.top - (frame.bottom - frame.top)) / 2, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 HWND FormWindow::CreateControl(const wchar_t* className, const std::wstring& text, DWORD style,
-                               int left, int top, int width, int height, int id, HFONT font,
-                               DWORD exStyle) {
+                               const ControlPlace& place, int id, HFONT font, DWORD exStyle) {
   // Siblings that overlap (the report window's list, button and preview) paint in their order.
-  HWND control = CreateWindowExW(exStyle, className, text.c_str(),
-                                 WS_CHILD | WS_CLIPSIBLINGS | style, left, top, width, height,
-                                 window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 GetModuleHandleW(nullptr), nullptr);
+  HWND control = CreateWindowExW(
+      exStyle, className, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, place.Left, place.Top,
+      place.Width, place.Height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+      GetModuleHandleW(nullptr), nullptr);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return control;
 }

@@ -6,14 +6,16 @@
 #include <string>
 #include <type_traits>
 
+#include "window/WindowLayout.h"
+
 // A GDI font, deleted with its owner.
 struct FontDeleter {
   void operator()(HFONT font) const { DeleteObject(font); }
 };
 using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 
-// The window font as designed: "ＭＳ Ｐゴシック" at 12 pixels, bold or underlined on request.
-FontHandle CreateWindowFont(bool bold = false, bool underline = false);
+// A font as a window asks for it, for Japanese text.
+FontHandle CreateWindowFont(const FontRequest& request = kWindowFont);
 
 // A top-level window of a window class of its own, whose messages go to HandleMessage. The
 // window is destroyed with the object at the latest.
@@ -32,9 +34,11 @@ class FormWindow {
                   int clientHeight, HWND owner);
   // Resizes the window so that its client area has the given size.
   void SetClientSize(int clientWidth, int clientHeight);
+  // Moves the window to the centre of the screen's work area.
+  void CentreOnScreen();
   // Creates a control of the window in the window font.
-  HWND CreateControl(const wchar_t* className, const std::wstring& text, DWORD style, int left,
-                     int top, int width, int height, int id, HFONT font, DWORD exStyle = 0);
+  HWND CreateControl(const wchar_t* className, const std::wstring& text, DWORD style,
+                     const ControlPlace& place, int id, HFONT font, DWORD exStyle = 0);
 
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -19,16 +19,15 @@
 
 namespace {
 
-constexpr int kClientWidth = 332;
-constexpr int kLabelHeight = 12;
-constexpr int kThumbnailSide = MainWindowLogic::kThumbnailSide;
-constexpr int kPanelLeft = 216;
-constexpr int kPanelTop = 80;
-constexpr int kStatusBarTop = 230;
-constexpr int kStatusBarHeight = 19;
-constexpr int kFormatItemHeight = 14;
-// How far a drop-down list opens below its box.
-constexpr int kDropDownHeight = 200;
+using MainWindowLayout::Place;
+
+// A combo box's place with its drop-down list, which opens this far below the box's top.
+ControlPlace WithDropDown(MainWindowControl box) {
+  ControlPlace place = Place(box);
+  place.Height = 200;
+  return place;
+}
+
 constexpr wchar_t kClassName[] = L"TMainForm";
 // Posted by the watch's worker thread: the logic's RunWatchPending is due.
 constexpr UINT kWmWatchWake = WM_APP + 22;
@@ -53,10 +52,10 @@ int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM lParam, LPARAM dat
 
 TMainForm::TMainForm(AppState& state, std::string appFolder)
     : font_(CreateWindowFont()),
-      boldFont_(CreateWindowFont(true)),
+      boldFont_(CreateWindowFont(MainWindowLayout::kVantrimFont)),
       logic_(state, std::move(appFolder), *this) {
   CreateForm(kClassName, L"quorvane", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-             kClientWidth, kStatusBarTop, nullptr);
+             MainWindowLayout::kClientWidth, MainWindowLayout::kClientHeight, nullptr);
   BuildControls();
   logic_.Create();
 }
@@ -68,51 +67,61 @@ void TMainForm::BuildControls() {
   const DWORD label = WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
   const DWORD edit = WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
   const DWORD button = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-  // Labels and the thumbnail first; then the controls that take the focus, in the designed
-  // keyboard order (the creation order is the order of the tab key).
-  CreateControl(L"STATIC", L"Template file", label, 0, 0, 100, kLabelHeight, Lb_TemplateFile, font);
-  CreateControl(L"STATIC", L"Skin root-folder", label, 0, 40, 100, kLabelHeight, Lb_SkinRootFolder,
-                font);
-  CreateControl(L"STATIC", L"Skin name", label, 0, 80, 50, kLabelHeight, Lb_SkinName, font);
-  CreateControl(L"STATIC", L"Format", label, 0, 120, 50, kLabelHeight, Lb_qvlFile, font);
-  CreateControl(L"STATIC", L"Pixel-Format", label, 0, 160, 100, kLabelHeight, Lb_PixelFormat, font);
+  using C = MainWindowControl;
+  CreateControl(L"STATIC", L"", label, Place(C::Lb_TemplateFile), Lb_TemplateFile, font);
+  CreateControl(L"STATIC", L"", label, Place(C::Lb_SkinRootFolder), Lb_SkinRootFolder, font);
+  CreateControl(L"STATIC", L"", label, Place(C::Lb_SkinName), Lb_SkinName, font);
+  CreateControl(L"STATIC", L"", label, Place(C::Lb_qvlFile), Lb_qvlFile, font);
+  CreateControl(L"STATIC", L"", label, Place(C::Lb_PixelFormat), Lb_PixelFormat, font);
+  SetLabel(Lb_TemplateFile, "Template file");
+  SetLabel(Lb_SkinRootFolder, "Skin root-folder");
+  SetLabel(Lb_SkinName, "Skin name");
+  SetLabel(Lb_qvlFile, "Format");
   SetLabel(Lb_PixelFormat, "Pixel-Format");
   // The thumbnail lies inside its panel, which leaves it the drawing.
-  HWND panel = CreateControl(L"STATIC", L"", WS_VISIBLE | WS_CLIPCHILDREN, kPanelLeft, kPanelTop,
-                             kThumbnailSide, kThumbnailSide, Pnl_Thumbnail, font);
-  HWND image = PictureBox::Create(panel, 0, 0, kThumbnailSide, kThumbnailSide, thumbnail_);
+  HWND panel = CreateControl(L"STATIC", L"", WS_VISIBLE | WS_CLIPCHILDREN, Place(C::Pnl_Thumbnail),
+                             Pnl_Thumbnail, font);
+  const ControlPlace thumbnail = Place(C::Img_Thumbnail);
+  HWND image = PictureBox::Create(panel, thumbnail.Left, thumbnail.Top, thumbnail.Width,
+                                  thumbnail.Height, thumbnail_);
   SetWindowLongPtrW(image, GWLP_ID, Img_Thumbnail);
 
-  CreateControl(L"EDIT", FromAnsi(MainWindowLogic::kInitialTemplateFile), edit, 0, 16, 313, 20,
-                Edit_TemplateFileName, font, WS_EX_CLIENTEDGE);
-  CreateControl(L"EDIT", FromAnsi(MainWindowLogic::kInitialRootFolder), edit, 0, 56, 313, 20,
-                Edit_SkinRootFolder, font, WS_EX_CLIENTEDGE);
-  CreateControl(L"BUTTON", L"...", button, 312, 16, 20, 20, Btn_TemplateFile, font);
-  CreateControl(L"BUTTON", L"...", button, 312, 56, 20, 20, Btn_SkinRootFolder, font);
-  CreateControl(L"BUTTON", L"temp>>skin", button, 0, 200, 153, 25, Btn_Vantrim, boldFont_.get());
-  CreateControl(L"BUTTON", L"help", button, 256, 200, 75, 25, Btn_Help, font);
-  HWND automatic = CreateControl(L"BUTTON", L"Auto", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 56,
-                                 80, 121, 15, Chk_AutoSkinName, font);
+  CreateControl(L"EDIT", FromAnsi(MainWindowLogic::kInitialTemplateFile), edit,
+                Place(C::Edit_TemplateFileName), Edit_TemplateFileName, font, WS_EX_CLIENTEDGE);
+  CreateControl(L"EDIT", FromAnsi(MainWindowLogic::kInitialRootFolder), edit,
+                Place(C::Edit_SkinRootFolder), Edit_SkinRootFolder, font, WS_EX_CLIENTEDGE);
+  CreateControl(L"BUTTON", L"...", button, Place(C::Btn_TemplateFile), Btn_TemplateFile, font);
+  CreateControl(L"BUTTON", L"...", button, Place(C::Btn_SkinRootFolder), Btn_SkinRootFolder, font);
+  CreateControl(L"BUTTON", L"temp>>skin", button, Place(C::Btn_Vantrim), Btn_Vantrim,
+                boldFont_.get());
+  CreateControl(L"BUTTON", L"help", button, Place(C::Btn_Help), Btn_Help, font);
+  HWND automatic = CreateControl(L"BUTTON", L"Auto", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+                                 Place(C::Chk_AutoSkinName), Chk_AutoSkinName, font);
   SendMessageW(automatic, BM_SETCHECK, BST_CHECKED, 0);
-  CreateControl(L"BUTTON", L"skin>>temp", button, 160, 200, 89, 25, Btn_Skin2Temp, font);
+  CreateControl(L"BUTTON", L"skin>>temp", button, Place(C::Btn_Skin2Temp), Btn_Skin2Temp, font);
   HWND formats = CreateControl(
       L"COMBOBOX", L"",
       WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
-      0, 136, 209, kDropDownHeight, Cmb_qvlFile, font);
+      WithDropDown(C::Cmb_qvlFile), Cmb_qvlFile, font);
   CreateControl(L"COMBOBOX", L"",
-                WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0, 96, 209,
-                kDropDownHeight, Cmb_SkinName, font);
+                WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
+                WithDropDown(C::Cmb_SkinName), Cmb_SkinName, font);
   HWND pixelFormats =
-      CreateControl(L"COMBOBOX", L"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
-                    176, 209, kDropDownHeight, Cmb_PixelFormat, font);
+      CreateControl(L"COMBOBOX", L"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+                    WithDropDown(C::Cmb_PixelFormat), Cmb_PixelFormat, font);
   for (const PixelFormatItem& item : PixelFormatItems)
     SendMessageW(pixelFormats, CB_ADDSTRING, 0,
                  reinterpret_cast<LPARAM>(FromAnsi(item.Text).c_str()));
   SendMessageW(pixelFormats, CB_SETCURSEL, 0, 0);
 
-  HWND status = CreateControl(STATUSCLASSNAMEW, L"", CCS_NOPARENTALIGN | CCS_NORESIZE, 0,
-                              kStatusBarTop, kClientWidth, kStatusBarHeight, StatusBar1, font);
-  (void)status;
+  CreateControl(STATUSCLASSNAMEW, L"", CCS_NOPARENTALIGN | CCS_NORESIZE, Place(C::StatusBar1),
+                StatusBar1, font);
+
+  // The tab key follows the controls' order from the top: the focus takers go in the designed
+  // order, below the labels and the thumbnail.
+  for (MainWindowControl control : MainWindowLayout::kTabOrder)
+    SetWindowPos(Control(control), HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
   // The format box's hint: a tool tip of several lines over the box.
   formatHint_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
@@ -139,7 +148,7 @@ void TMainForm::SetLabel(ControlId id, const std::string& sjisText) {
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
   SelectObject(dc, previous);
   ReleaseDC(label, dc);
-  SetWindowPos(label, nullptr, 0, 0, size.cx, kLabelHeight,
+  SetWindowPos(label, nullptr, 0, 0, size.cx, MainWindowLayout::kLabelHeight,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -157,7 +166,7 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MEASUREITEM: {
       auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
       if (item->CtlID == Cmb_qvlFile) {
-        item->itemHeight = kFormatItemHeight;
+        item->itemHeight = MainWindowLayout::kFormatItemHeight;
         return TRUE;
       }
       break;
@@ -281,7 +290,7 @@ void TMainForm::Cmb_qvlFileDrawItem(const DRAWITEMSTRUCT& item) {
   HGDIOBJ previous = SelectObject(item.hDC, font_.get());
   RECT text = item.rcItem;
   text.left += 1;
-  const std::wstring title = FromAnsi(logic_.FormatItemText(static_cast<int>(item.itemID)));
+  const std::wstring title = FromParts(logic_.FormatItemText(static_cast<int>(item.itemID)));
   DrawTextW(item.hDC, title.c_str(), static_cast<int>(title.size()), &text,
             DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(item.hDC, previous);
@@ -343,9 +352,9 @@ void TMainForm::SetFormatIndex(int index) {
   SendMessageW(Control(Cmb_qvlFile), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
-void TMainForm::SetFormatHint(const std::string& hint) {
+void TMainForm::SetFormatHint(const PartedText& hint) {
   formatHintText_.clear();
-  for (wchar_t c : FromAnsi(hint)) {
+  for (wchar_t c : FromParts(hint)) {
     if (c == L'\n')
       formatHintText_ += L'\r';
     formatHintText_ += c;
@@ -372,10 +381,12 @@ void TMainForm::SetCaptions(const MainWindowCaptions& captions) {
   SetLabel(Lb_SkinName, captions.SkinName);
   SetLabel(Lb_qvlFile, captions.Format);
   SetWindowTextW(Control(Chk_AutoSkinName), FromSjis(captions.Auto).c_str());
-  // The check box stands 8 pixels right of the skin-name label's text.
+  // The check box stands right of the skin-name label's text.
   RECT label;
   GetWindowRect(Control(Lb_SkinName), &label);
-  SetWindowPos(Control(Chk_AutoSkinName), nullptr, label.right - label.left + 8, 80, 0, 0,
+  SetWindowPos(Control(Chk_AutoSkinName), nullptr,
+               label.right - label.left + MainWindowLayout::kAutoCheckBoxGap,
+               Place(MainWindowControl::Chk_AutoSkinName).Top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   SetWindowTextW(Control(Btn_Vantrim), FromSjis(captions.Vantrim).c_str());
   SetWindowTextW(Control(Btn_Skin2Temp), FromSjis(captions.Skin2Temp).c_str());
@@ -404,7 +415,9 @@ void TMainForm::ShowThumbnail(const TABitmap& thumbnail, int left, int top) {
 void TMainForm::SetStatusBarVisible(bool visible) {
   ShowWindow(Control(StatusBar1), visible ? SW_SHOW : SW_HIDE);
   // The window encloses its visible controls: the status line adds its height below them.
-  SetClientSize(kClientWidth, visible ? kStatusBarTop + kStatusBarHeight : kStatusBarTop);
+  const ControlPlace statusBar = Place(MainWindowControl::StatusBar1);
+  SetClientSize(MainWindowLayout::kClientWidth,
+                visible ? statusBar.Top + statusBar.Height : MainWindowLayout::kClientHeight);
 }
 
 void TMainForm::SetStatusText(const std::string& text) {

@@ -10,6 +10,7 @@
 
 #include "engine/AppMain.h"
 #include "imaging/ABitmap.h"
+#include "win32/ControlIds.h"
 #include "win32/FormWindow.h"
 #include "window/MainWindowFace.h"
 #include "window/MainWindowLogic.h"
@@ -24,25 +25,25 @@ class TMainForm : public FormWindow, private MainWindowFace {
  public:
   // The controls' identifiers, by which a test finds them (GetDlgItem).
   enum ControlId {
-    Lb_TemplateFile = 100,
-    Edit_TemplateFileName,
-    Btn_TemplateFile,
-    Lb_SkinRootFolder,
-    Edit_SkinRootFolder,
-    Btn_SkinRootFolder,
-    Lb_SkinName,
-    Chk_AutoSkinName,
-    Cmb_SkinName,
-    Lb_qvlFile,
-    Cmb_qvlFile,
-    Lb_PixelFormat,
-    Cmb_PixelFormat,
-    Pnl_Thumbnail,
-    Img_Thumbnail,
-    Btn_Vantrim,
-    Btn_Skin2Temp,
-    Btn_Help,
-    StatusBar1,
+    Lb_TemplateFile = DlgItemId(MainWindowControl::Lb_TemplateFile),
+    Edit_TemplateFileName = DlgItemId(MainWindowControl::Edit_TemplateFileName),
+    Btn_TemplateFile = DlgItemId(MainWindowControl::Btn_TemplateFile),
+    Lb_SkinRootFolder = DlgItemId(MainWindowControl::Lb_SkinRootFolder),
+    Edit_SkinRootFolder = DlgItemId(MainWindowControl::Edit_SkinRootFolder),
+    Btn_SkinRootFolder = DlgItemId(MainWindowControl::Btn_SkinRootFolder),
+    Lb_SkinName = DlgItemId(MainWindowControl::Lb_SkinName),
+    Chk_AutoSkinName = DlgItemId(MainWindowControl::Chk_AutoSkinName),
+    Cmb_SkinName = DlgItemId(MainWindowControl::Cmb_SkinName),
+    Lb_qvlFile = DlgItemId(MainWindowControl::Lb_qvlFile),
+    Cmb_qvlFile = DlgItemId(MainWindowControl::Cmb_qvlFile),
+    Lb_PixelFormat = DlgItemId(MainWindowControl::Lb_PixelFormat),
+    Cmb_PixelFormat = DlgItemId(MainWindowControl::Cmb_PixelFormat),
+    Pnl_Thumbnail = DlgItemId(MainWindowControl::Pnl_Thumbnail),
+    Img_Thumbnail = DlgItemId(MainWindowControl::Img_Thumbnail),
+    Btn_Vantrim = DlgItemId(MainWindowControl::Btn_Vantrim),
+    Btn_Skin2Temp = DlgItemId(MainWindowControl::Btn_Skin2Temp),
+    Btn_Help = DlgItemId(MainWindowControl::Btn_Help),
+    StatusBar1 = DlgItemId(MainWindowControl::StatusBar1),
   };
 
   // Builds the window and its controls and runs the logic's creation. state must outlive the
@@ -60,6 +61,7 @@ class TMainForm : public FormWindow, private MainWindowFace {
  private:
   void BuildControls();
   HWND Control(ControlId id) const { return GetDlgItem(window_, id); }
+  HWND Control(MainWindowControl control) const { return GetDlgItem(window_, DlgItemId(control)); }
   void OnCommand(int id, int code);
   // The control a context menu was asked for (the window itself when a right click fell on a
   // control that lets clicks through, such as the thumbnail), and where.
@@ -84,7 +86,7 @@ class TMainForm : public FormWindow, private MainWindowFace {
   void SetFormatItems(const std::vector<std::string>& items) override;
   int FormatIndex() const override;
   void SetFormatIndex(int index) override;
-  void SetFormatHint(const std::string& hint) override;
+  void SetFormatHint(const PartedText& hint) override;
   int PixelFormatIndex() const override;
   void SetPixelFormatIndex(int index) override;
   void SetCaptions(const MainWindowCaptions& captions) override;

@@ -5,51 +5,32 @@
 #include "win32/PictureBox.h"
 #include "win32/WideText.h"
 
-namespace {
-
-constexpr int kClientWidth = 224;
-constexpr int kClientHeight = 160;
-constexpr int kReportAreaHeight = 97;
-constexpr int kProgressBarHeight = 16;
-constexpr int kMessageLabelHeight = 12;
-constexpr int kProgressBarTop = kClientHeight - kProgressBarHeight;
-constexpr int kMessageLabelTop = kProgressBarTop - kMessageLabelHeight;
-
-// Centres a window on the work area of the screen.
-void CentreOnScreen(HWND window) {
-  RECT work;
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  RECT frame;
-  GetWindowRect(window, &frame);
-  SetWindowPos(window, nullptr,
-               work.left + (work.right - work.left - (frame.right - frame.left)) / 2,
-               work.top + (work.bottom - work.top - (frame.bottom - frame.top)) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-}  // namespace
+using ReportWindowLayout::Place;
 
 TReportForm::TReportForm(const NameValueList& captions, HWND owner)
     : font_(CreateWindowFont()), logic_(captions, *this) {
-  CreateForm(L"TReportForm", L"ReportForm", WS_POPUP | WS_CAPTION | WS_SYSMENU, kClientWidth,
-             kClientHeight, owner);
+  CreateForm(L"TReportForm", L"ReportForm", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+             ReportWindowLayout::kClientWidth, ReportWindowLayout::kClientHeight, owner);
   const HFONT font = font_.get();
   // Created bottom-most first: where they overlap, the list and the OK button lie over the
   // preview.
-  CreateControl(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 75, 104, 73, 25, OkButton, font);
+  using C = ReportWindowControl;
+  CreateControl(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, Place(C::OkButton), OkButton,
+                font);
   CreateControl(L"EDIT", L"",
                 WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP,
-                0, 0, kClientWidth, kReportAreaHeight, ReportArea, font, WS_EX_CLIENTEDGE);
-  HWND image = PictureBox::Create(window_, 0, 1, ReportWindowLogic::kPreviewWidth,
-                                  ReportWindowLogic::kPreviewHeight, preview_);
+                Place(C::ReportArea), ReportArea, font, WS_EX_CLIENTEDGE);
+  const ControlPlace preview = Place(C::WorkedImage);
+  HWND image = PictureBox::Create(window_, preview.Left, preview.Top, preview.Width, preview.Height,
+                                  preview_);
   SetWindowLongPtrW(image, GWLP_ID, WorkedImage);
   SetWindowPos(image, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  CreateControl(L"STATIC", L"", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, kMessageLabelTop,
-                kClientWidth, kMessageLabelHeight, MessageLabel, font);
-  HWND progress = CreateControl(PROGRESS_CLASSW, L"", WS_VISIBLE, 0, kProgressBarTop, kClientWidth,
-                                kProgressBarHeight, ProgressBar1, font);
+  CreateControl(L"STATIC", L"", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, Place(C::MessageLabel),
+                MessageLabel, font);
+  HWND progress =
+      CreateControl(PROGRESS_CLASSW, L"", WS_VISIBLE, Place(C::ProgressBar1), ProgressBar1, font);
   SendMessageW(progress, PBM_SETRANGE32, 0, 100);
-  CentreOnScreen(window_);
+  CentreOnScreen();
 }
 
 LRESULT TReportForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -84,9 +65,9 @@ void TReportForm::SetTitle(const std::string& title) {
   SetWindowTextW(window_, FromAnsi(title).c_str());
 }
 
-void TReportForm::SetMessage(const std::string& text) {
+void TReportForm::SetMessage(const PartedText& text) {
   HWND label = Control(MessageLabel);
-  SetWindowTextW(label, FromAnsi(text).c_str());
+  SetWindowTextW(label, FromParts(text).c_str());
   UpdateWindow(label);
 }
 
@@ -100,11 +81,10 @@ void TReportForm::SetProgress(int position) {
   UpdateWindow(bar);
 }
 
-void TReportForm::SetFailureLines(const std::vector<FailureListLine>& lines) {
-  // Each part in its own code page, so that the captions read right on any Windows.
+void TReportForm::SetFailureLines(const std::vector<PartedText>& lines) {
   std::wstring text;
-  for (const FailureListLine& line : lines)
-    text += (text.empty() ? L"" : L"\r\n") + FromAnsi(line.Path) + FromSjis(line.CaptionText);
+  for (const PartedText& line : lines)
+    text += (text.empty() ? L"" : L"\r\n") + FromParts(line);
   SetWindowTextW(Control(ReportArea), text.c_str());
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/NameValueList.h"
 #include "imaging/ABitmap.h"
+#include "win32/ControlIds.h"
 #include "win32/FormWindow.h"
 #include "window/ReportWindowLogic.h"
 
@@ -14,7 +15,13 @@
 // start-up and reused by every conversion, which reports to its logic.
 class TReportForm : public FormWindow, private ReportWindowFace {
  public:
-  enum ControlId { WorkedImage = 200, ReportArea, OkButton, MessageLabel, ProgressBar1 };
+  enum ControlId {
+    WorkedImage = DlgItemId(ReportWindowControl::WorkedImage),
+    ReportArea = DlgItemId(ReportWindowControl::ReportArea),
+    OkButton = DlgItemId(ReportWindowControl::OkButton),
+    MessageLabel = DlgItemId(ReportWindowControl::MessageLabel),
+    ProgressBar1 = DlgItemId(ReportWindowControl::ProgressBar1),
+  };
 
   TReportForm(const NameValueList& captions, HWND owner);
 
@@ -29,10 +36,10 @@ class TReportForm : public FormWindow, private ReportWindowFace {
   // ReportWindowFace
   void ShowWindow() override;
   void SetTitle(const std::string& title) override;
-  void SetMessage(const std::string& text) override;
+  void SetMessage(const PartedText& text) override;
   void SetProgressRange(int maximum) override;
   void SetProgress(int position) override;
-  void SetFailureLines(const std::vector<FailureListLine>& lines) override;
+  void SetFailureLines(const std::vector<PartedText>& lines) override;
   void ShowFailureList(bool visible) override;
   void ShowOkButton(bool visible) override;
   void FocusOkButton() override;

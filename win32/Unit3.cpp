@@ -4,11 +4,7 @@
 
 namespace {
 
-constexpr int kClientWidth = 326;
-constexpr int kClientHeight = 218;
-constexpr int kLabelHeight = 12;
-constexpr int kBevelHeight = 33;
-constexpr int kMemoTop = 2 * kLabelHeight + kBevelHeight;
+using HelpWindowLayout::Place;
 
 const wchar_t kCommentText[] =
     L"まだエラー処理完璧じゃないです。\r\n"
@@ -26,30 +22,27 @@ const wchar_t kCommentText[] =
 }  // namespace
 
 TVersionForm::TVersionForm(HWND owner)
-    : font_(CreateWindowFont()), titleFont_(CreateWindowFont(true, true)) {
-  CreateForm(L"TVersionForm", L"quorvane help", WS_POPUP | WS_CAPTION | WS_SYSMENU, kClientWidth,
-             kClientHeight, owner);
+    : font_(CreateWindowFont()), titleFont_(CreateWindowFont(HelpWindowLayout::kAppTitleFont)) {
+  CreateForm(L"TVersionForm", L"quorvane help", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+             HelpWindowLayout::kClientWidth, HelpWindowLayout::kClientHeight, owner);
   const HFONT font = font_.get();
-  CreateControl(L"STATIC", L"quorvane", WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, kClientWidth,
-                kLabelHeight, LabelAppTitle, titleFont_.get());
-  CreateControl(L"STATIC", L"version 0.15.0", WS_VISIBLE | SS_RIGHT | SS_NOPREFIX, 0, kLabelHeight,
-                kClientWidth, kLabelHeight, LabelVersion, font);
+  using C = HelpWindowControl;
+  CreateControl(L"STATIC", L"quorvane", WS_VISIBLE | SS_CENTER | SS_NOPREFIX,
+                Place(C::LabelAppTitle), LabelAppTitle, titleFont_.get());
+  CreateControl(L"STATIC", L"version 0.15.0", WS_VISIBLE | SS_RIGHT | SS_NOPREFIX,
+                Place(C::LabelVersion), LabelVersion, font);
   CreateControl(L"BUTTON", L"デバッグ用メッセージを表示する。",
-                WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 8, 32, 241, 17, CheckBoxShowDebug, font);
-  // A separator band that draws only an etched line along its top edge.
-  CreateControl(L"STATIC", L"", WS_VISIBLE | SS_ETCHEDHORZ, 0, 2 * kLabelHeight, kClientWidth, 2,
-                Bevel1, font);
+                WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, Place(C::CheckBoxShowDebug),
+                CheckBoxShowDebug, font);
+  // An etched line draws along both the top and the bottom edge of its control: the band keeps
+  // the line's height alone.
+  ControlPlace bevel = Place(C::Bevel1);
+  bevel.Height = 2;
+  CreateControl(L"STATIC", L"", WS_VISIBLE | SS_ETCHEDHORZ, bevel, Bevel1, font);
   CreateControl(L"EDIT", kCommentText,
-                WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_VSCROLL | ES_AUTOVSCROLL, 0, kMemoTop,
-                kClientWidth, kClientHeight - kMemoTop, MemoComment, font, WS_EX_CLIENTEDGE);
-  RECT work;
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  RECT frame;
-  GetWindowRect(window_, &frame);
-  SetWindowPos(window_, nullptr,
-               work.left + (work.right - work.left - (frame.right - frame.left)) / 2,
-               work.top + (work.bottom - work.top - (frame.bottom - frame.top)) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_VSCROLL | ES_AUTOVSCROLL,
+                Place(C::MemoComment), MemoComment, font, WS_EX_CLIENTEDGE);
+  CentreOnScreen();
 }
 
 void TVersionForm::SetVisible(bool visible) {

@@ -4,13 +4,20 @@
 
 #include <functional>
 
+#include "win32/ControlIds.h"
 #include "win32/FormWindow.h"
 
 // The help window, drawn by the Win32 API: title, version, notes, credits and the switch of
 // the debug status line. One instance, created hidden at start-up; closing it hides it.
 class TVersionForm : public FormWindow {
  public:
-  enum ControlId { LabelAppTitle = 300, LabelVersion, Bevel1, CheckBoxShowDebug, MemoComment };
+  enum ControlId {
+    LabelAppTitle = DlgItemId(HelpWindowControl::LabelAppTitle),
+    LabelVersion = DlgItemId(HelpWindowControl::LabelVersion),
+    Bevel1 = DlgItemId(HelpWindowControl::Bevel1),
+    CheckBoxShowDebug = DlgItemId(HelpWindowControl::CheckBoxShowDebug),
+    MemoComment = DlgItemId(HelpWindowControl::MemoComment),
+  };
 
   explicit TVersionForm(HWND owner);
 

@@ -40,3 +40,10 @@ std::wstring FromAnsi(std::string_view text) {
 std::string ToAnsi(std::wstring_view text) {
   return ToCodePage(text, CP_ACP);
 }
+
+std::wstring FromParts(const PartedText& text) {
+  std::wstring wide;
+  for (const TextPart& part : text)
+    wide += part.Page == CodePage::ShiftJis ? FromSjis(part.Bytes) : FromAnsi(part.Bytes);
+  return wide;
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/PartedText.h"
 #include "imaging/Geometry.h"
 #include "window/ContextMenus.h"
 
@@ -29,7 +30,8 @@ struct FileDialogFilter {
 };
 
 // What only a toolkit can do for the main window: its controls, dialogs, error box and
-// thumbnail. Every text is Shift_JIS, as the engine speaks it.
+// thumbnail. Texts are bytes as the engine has them: the captions in Shift_JIS, the names of
+// files and folders in the system's code page, the format box's hint in parts of either.
 //
 // Like the toolkits, a face runs the logic's change handler of a text field
 // (Edit_TemplateFileNameChange, Edit_SkinRootFolderChange) whenever the field's text changes,
@@ -54,7 +56,7 @@ class MainWindowFace {
   virtual void SetFormatItems(const std::vector<std::string>& items) = 0;
   virtual int FormatIndex() const = 0;
   virtual void SetFormatIndex(int index) = 0;
-  virtual void SetFormatHint(const std::string& hint) = 0;
+  virtual void SetFormatHint(const PartedText& hint) = 0;
 
   // The pixel-format box, whose items are PixelFormatItems.
   virtual int PixelFormatIndex() const = 0;

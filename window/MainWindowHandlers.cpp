@@ -88,16 +88,21 @@ const NameValueList& MainWindowLogic::FormatParams(int index) {
   return *params;
 }
 
-std::string MainWindowLogic::FormatItemText(int index) {
-  return FormatTitle(FormatParams(index));
+PartedText MainWindowLogic::FormatItemText(int index) {
+  const NameValueList& params = FormatParams(index);
+  const bool titled = !params.Value("TITLE").empty();
+  return {{FormatTitle(params), titled ? CodePage::ShiftJis : CodePage::System}};
 }
 
 void MainWindowLogic::Cmb_qvlFileChange(int index) {
   if (index < 0)
     return;
-  std::string hint;
-  for (const std::string& line : FormatParams(index).Lines())
-    hint += line + '\n';
+  // The header's lines, as the layout writes them, but for the file's name.
+  PartedText hint;
+  for (const std::string& line : FormatParams(index).Lines()) {
+    const bool fileName = line.starts_with("FILENAME=");
+    hint.push_back({line + '\n', fileName ? CodePage::System : CodePage::ShiftJis});
+  }
   face_.SetFormatHint(hint);
   const std::string rootFolder = SettingsList.Value("@" + formatNames_[index]);
   if (!rootFolder.empty())

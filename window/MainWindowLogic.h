@@ -13,6 +13,7 @@
 #include "window/MainWindowFace.h"
 #include "window/WindowWatch.h"
 #include "window/WindowFiles.h"
+#include "window/WindowLayout.h"
 
 class Report;
 
@@ -32,7 +33,7 @@ class MainWindowLogic {
   static constexpr std::string_view kInitialRootFolder =
       "c:\\program files\\gravity\\ragnarokonline\\skin";
   // The side of the square thumbnail panel, in pixels.
-  static constexpr int kThumbnailSide = 113;
+  static constexpr int kThumbnailSide = MainWindowLayout::kThumbnailSide;
 
   // state and face must outlive the logic; appFolder ends in a separator.
   MainWindowLogic(AppState& state, std::string appFolder, MainWindowFace& face);
@@ -114,8 +115,9 @@ class MainWindowLogic {
 
   // The header parameters of the format box's item index, read when first asked for.
   const NameValueList& FormatParams(int index);
-  // What the format box shows for item index: its TITLE, or else its FILENAME.
-  std::string FormatItemText(int index);
+  // What the format box shows for item index: its TITLE (Shift_JIS, as the layout's header is
+  // written), or else its FILENAME (a name of a file).
+  PartedText FormatItemText(int index);
   // The format box's items as the engine names them.
   const std::vector<std::string>& FormatNames() const { return formatNames_; }
 

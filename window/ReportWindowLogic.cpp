@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "engine/AppUtils.h"
 
@@ -36,8 +37,16 @@ void ReportWindowLogic::ResetPreview() {
 }
 
 void ReportWindowLogic::SetMessage(const std::string& text) {
-  message_ = text;
-  face_.SetMessage(text);
+  ShowMessage({{text, CodePage::System}});
+}
+
+void ReportWindowLogic::SetCaptionMessage(const std::string& caption) {
+  ShowMessage({{caption, CodePage::ShiftJis}});
+}
+
+void ReportWindowLogic::ShowMessage(PartedText message) {
+  message_ = std::move(message);
+  face_.SetMessage(message_);
 }
 
 void ReportWindowLogic::SetProgress(int position) {
@@ -47,11 +56,16 @@ void ReportWindowLogic::SetProgress(int position) {
 
 void ReportWindowLogic::AddFailure(const std::string& name, std::string_view key) {
   // The line is name + FailureLine of an empty name: the path and the caption stay apart.
-  failureLines_.push_back(FailureListLine{name, FailureLine(captions_, "", key)});
+  failureLines_.push_back(
+      {{name, CodePage::System}, {FailureLine(captions_, "", key), CodePage::ShiftJis}});
 }
 
 void ReportWindowLogic::AddNote(const std::string& line) {
-  noteLines_.push_back(FailureListLine{line, ""});
+  noteLines_.push_back({{line, CodePage::System}});
+}
+
+void ReportWindowLogic::AddNoteParts(const PartedText& line) {
+  noteLines_.push_back(line);
 }
 
 void ReportWindowLogic::ShowPreview(const TABitmap& bitmap) {
@@ -88,7 +102,7 @@ void ReportWindowLogic::ShowPreviewRect(const TABitmap& bitmap, const TRect& rec
 void ReportWindowLogic::FinishJob(int processed) {
   running_ = false;
   SetProgress(progressMaximum_);
-  SetMessage(Caption(captions_, CaptionKey::Complete));
+  SetCaptionMessage(Caption(captions_, CaptionKey::Complete));
   EndJob(failureLines_.empty() ? std::string()
                                : FailureSummary(captions_, failureLines_.size(), processed));
 }
@@ -104,10 +118,10 @@ void ReportWindowLogic::AbortJob(const std::string& reason) {
 void ReportWindowLogic::EndJob(const std::string& summary) {
   face_.ShowOkButton(true);
   if (!failureLines_.empty() || !noteLines_.empty()) {
-    std::vector<FailureListLine> lines;
+    std::vector<PartedText> lines;
     lines.reserve(failureLines_.size() + noteLines_.size() + 1);
     if (!summary.empty())
-      lines.push_back(FailureListLine{"", summary});
+      lines.push_back({{summary, CodePage::ShiftJis}});
     lines.insert(lines.end(), failureLines_.begin(), failureLines_.end());
     lines.insert(lines.end(), noteLines_.begin(), noteLines_.end());
     face_.SetFailureLines(lines);

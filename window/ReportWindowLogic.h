@@ -8,6 +8,7 @@
 #include "engine/Report.h"
 #include "imaging/ABitmap.h"
 #include "window/ReportWindowFace.h"
+#include "window/WindowLayout.h"
 
 // What the progress report window decides, whatever draws it: its title, message, progress,
 // the failure lines and their summary, and the preview's pixels. One instance, reused by
@@ -15,8 +16,8 @@
 class ReportWindowLogic : public Report {
  public:
   // The preview's size: the window's width, and its height above the message line.
-  static constexpr int kPreviewWidth = 224;
-  static constexpr int kPreviewHeight = 131;
+  static constexpr int kPreviewWidth = ReportWindowLayout::kPreviewWidth;
+  static constexpr int kPreviewHeight = ReportWindowLayout::kPreviewHeight;
 
   // captions: the caption table in force, read for the failure texts and the summary; it and
   // face must outlive the logic.
@@ -24,9 +25,11 @@ class ReportWindowLogic : public Report {
 
   void BeginJob(const std::string& source, const std::string& destination, int total) override;
   void SetMessage(const std::string& text) override;
+  void SetCaptionMessage(const std::string& caption) override;
   void SetProgress(int position) override;
   void AddFailure(const std::string& name, std::string_view key) override;
   void AddNote(const std::string& line) override;
+  void AddNoteParts(const PartedText& line) override;
   void ShowPreview(const TABitmap& bitmap) override;
   void ShowPreviewRect(const TABitmap& bitmap, const TRect& rect) override;
   void FinishJob(int processed) override;
@@ -36,7 +39,7 @@ class ReportWindowLogic : public Report {
   void AbortJob(const std::string& reason) override;
 
   // What the window shows now.
-  const std::string& Message() const { return message_; }
+  std::string Message() const { return Joined(message_); }
   int Progress() const { return progress_; }
   int ProgressMaximum() const { return progressMaximum_; }
   // The preview's picture: the preview's size after BeginJob, the bitmap's after ShowPreview.
@@ -50,11 +53,13 @@ class ReportWindowLogic : public Report {
 
   const NameValueList& captions_;
   ReportWindowFace& face_;
-  std::string message_;
+  void ShowMessage(PartedText message);
+
+  PartedText message_;
   int progress_ = 0;
   int progressMaximum_ = 100;
-  std::vector<FailureListLine> failureLines_;
-  std::vector<FailureListLine> noteLines_;  // listed after the failures
+  std::vector<PartedText> failureLines_;
+  std::vector<PartedText> noteLines_;  // listed after the failures
   TABitmap preview_;
   bool running_ = false;  // from BeginJob to FinishJob or AbortJob
 };

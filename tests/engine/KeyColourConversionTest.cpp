@@ -86,6 +86,11 @@ TEST_F(KeyColourConversionTest, BmpFilesOfEveryDepthKeyOutTransparencyAndPngFile
               std::vector<std::string>{
                   "AddNote(a.bmp...13" +
                   CaptionOrAdded(state_.CaptionList, CaptionKey::KeyColourMoved) + ")"});
+    EXPECT_EQ(
+        report.NoteParts(),
+        (std::vector<PartedText>{{{"a.bmp...13", CodePage::System},
+                                  {CaptionOrAdded(state_.CaptionList, CaptionKey::KeyColourMoved),
+                                   CodePage::ShiftJis}}}));
   }
 }
 

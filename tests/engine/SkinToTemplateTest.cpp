@@ -55,7 +55,7 @@ TEST_F(SkinToTemplateTest, ChecksAllRectanglesThenPastesEachFile) {
       "sub\\b.png,1,2=4,0,3x2\n");
   EXPECT_EQ(report_.Log(), (Lines{
                                "BeginJob(skin, template.bmp, 6)",
-                               "SetMessage(now checking rectangles)",
+                               "SetCaptionMessage(now checking rectangles)",
                                "SetProgress(0)",
                                "SetProgress(1)",
                                "SetProgress(2)",
@@ -153,6 +153,9 @@ TEST_F(SkinToTemplateTest, ABackupOutsideTheProgramFolderIsNamedInANote) {
   EXPECT_FALSE(fs::exists(dir_ / "__backup.bmp"));
   EXPECT_EQ(report_.Calls("AddNote"),
             Lines{"AddNote(Backup in " + (dir_ / "user/__backup.bmp") + ")"});
+  EXPECT_EQ(report_.NoteParts(),
+            (std::vector<PartedText>{{{"Backup in ", CodePage::ShiftJis},
+                                      {dir_ / "user/__backup.bmp", CodePage::System}}}));
 }
 
 TEST_F(SkinToTemplateTest, ATemplateThatCannotBeCopiedAsideIsNotOverwritten) {

@@ -72,7 +72,7 @@ TEST_F(TemplateToSkinTest, ReportsEveryStepInOrder) {
                     "Debug(Load Template Image...)",
                     "Debug(Set Palette1)",
                     "Debug(Now Maiking BackUpFolder)",
-                    "SetMessage(now making back up Skin)",
+                    "SetCaptionMessage(now making back up Skin)",
                     "SetMessage()",
                     "SetProgress(0)",
                     "Debug(Get ImageName)",
@@ -394,6 +394,10 @@ TEST_F(TemplateToSkinTest, ABackupOutsideTheProgramFolderIsNamedInANote) {
   EXPECT_FALSE(fs::exists(dir_ / "user/__backup/old.bmp"));
   EXPECT_FALSE(fs::exists(dir_ / "__backup"));
   EXPECT_EQ(report_.Calls("AddNote"), Lines{"AddNote(Backup in " + (dir_ / "user/__backup") + ")"});
+  // The caption and the folder's name stay apart, each in its code page.
+  EXPECT_EQ(report_.NoteParts(),
+            (std::vector<PartedText>{
+                {{"Backup in ", CodePage::ShiftJis}, {dir_ / "user/__backup", CodePage::System}}}));
 
   // Named as the program folder, it is where every backup goes, without a note.
   state_.BackupFolder = state_.AppFolder;

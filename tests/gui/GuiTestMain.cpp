@@ -9,6 +9,7 @@ int RunMainWindowTest(int argc, char** argv);
 int RunReportWindowTest(int argc, char** argv);
 int RunSettingsFileTest(int argc, char** argv);
 int RunMainWindowInputsTest(int argc, char** argv);
+int RunWindowLayoutTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
   QuorvaneApplication application(argc, argv);
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
   int failed = 0;
   for (auto run : {RunFolderDialogTest, RunMainWindowTest, RunMainWindowInputsTest,
-                   RunReportWindowTest, RunSettingsFileTest})
+                   RunReportWindowTest, RunSettingsFileTest, RunWindowLayoutTest})
     failed += run(argc, argv) != 0 ? 1 : 0;
   return failed == 0 ? 0 : 1;
 }

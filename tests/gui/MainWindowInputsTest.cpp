@@ -16,6 +16,7 @@
 #include "app/Unit2.h"
 #include "imaging/ABitmap.h"
 #include "tests/gui/MainWindowFixture.h"
+#include "tests/support/WindowTestPictures.h"
 
 namespace {
 
@@ -32,20 +33,10 @@ void Choose(QComboBox& box, int index) {
   emit box.activated(index);
 }
 
-// A template of 8 x 4 pixels, each of its own colour, and a layout cutting it into two files.
+// The window tests' template and its layout.
 void WriteTemplateAndLayout(const ProgramFolder& folder) {
-  TABitmap picture(8, 4);
-  for (int32_t y = 0; y < picture.Height(); ++y) {
-    for (int32_t x = 0; x < picture.Width(); ++x) {
-      uint8_t* pixel = picture.ScanLine(y) + 4 * x;
-      pixel[0] = static_cast<uint8_t>(x * 30);
-      pixel[1] = static_cast<uint8_t>(y * 60);
-      pixel[2] = 200;
-      pixel[3] = 0;
-    }
-  }
-  SaveImageFile(folder.File(QStringLiteral("tmpl.png")).toStdString(), picture, 7);
-  folder.Write(QStringLiteral("ui.qvl"), "left.bmp=0,0,4x4\r\nsub\\right.png=4,0,4x4\r\n");
+  SaveImageFile(folder.File(QStringLiteral("tmpl.png")).toStdString(), TemplatePicture(), 7);
+  folder.Write(QStringLiteral("ui.qvl"), kTemplateLayout);
 }
 
 }  // namespace

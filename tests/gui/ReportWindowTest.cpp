@@ -7,27 +7,9 @@
 #include "app/PictureBox.h"
 #include "app/Unit2.h"
 #include "engine/AppUtils.h"
+#include "tests/support/WindowTestPictures.h"
 
 namespace {
-
-// テンプレ.bmp in Shift_JIS.
-const std::string kJapaneseName = "\x83\x65\x83\x93\x83\x76\x83\x8C.bmp";
-
-// A bitmap whose every pixel has its own colour (red = x, green = y, blue = 7) and the
-// transparency byte 255 (fully transparent), which the preview must ignore.
-TABitmap CodedBitmap(int width, int height) {
-  TABitmap bitmap(width, height);
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = bitmap.ScanLine(y);
-    for (int x = 0; x < width; ++x) {
-      row[x * 4 + 0] = 7;
-      row[x * 4 + 1] = static_cast<uint8_t>(y);
-      row[x * 4 + 2] = static_cast<uint8_t>(x);
-      row[x * 4 + 3] = 255;
-    }
-  }
-  return bitmap;
-}
 
 QRgb Coded(int x, int y) {
   return qRgb(x, y, 7);

@@ -30,6 +30,10 @@ void RecordingReport::SetMessage(const std::string& text) {
   log_.push_back("SetMessage(" + text + ")");
 }
 
+void RecordingReport::SetCaptionMessage(const std::string& caption) {
+  log_.push_back("SetCaptionMessage(" + caption + ")");
+}
+
 void RecordingReport::SetProgress(int position) {
   log_.push_back("SetProgress(" + std::to_string(position) + ")");
 }
@@ -41,6 +45,11 @@ void RecordingReport::AddFailure(const std::string& name, std::string_view key) 
 
 void RecordingReport::AddNote(const std::string& line) {
   log_.push_back("AddNote(" + line + ")");
+}
+
+void RecordingReport::AddNoteParts(const PartedText& line) {
+  noteParts_.push_back(line);
+  AddNote(Joined(line));
 }
 
 void RecordingReport::ShowPreview(const TABitmap& bitmap) {

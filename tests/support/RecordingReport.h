@@ -8,9 +8,10 @@
 #include "engine/Report.h"
 
 // A report that writes down every call in order, one line a call:
-//   BeginJob(source, destination, total)   SetMessage(text)   SetProgress(position)
-//   AddFailure(name, key)   AddNote(line)   ShowPreview(WxH)   ShowPreviewRect(WxH, l,t,r,b)
-//   FinishJob(n)   AbortJob(reason)
+//   BeginJob(source, destination, total)   SetMessage(text)   SetCaptionMessage(caption)
+//   SetProgress(position)   AddFailure(name, key)   AddNote(line)   ShowPreview(WxH)
+//   ShowPreviewRect(WxH, l,t,r,b)   FinishJob(n)   AbortJob(reason)
+// A note in parts is written down as AddNote of the parts joined; its parts are kept.
 // With captureDebug, the texts of the debug channel go into the same log as Debug(text), so
 // that their order against the report calls shows; the channel is released again at the end.
 class RecordingReport : public Report {
@@ -22,9 +23,11 @@ class RecordingReport : public Report {
 
   void BeginJob(const std::string& source, const std::string& destination, int total) override;
   void SetMessage(const std::string& text) override;
+  void SetCaptionMessage(const std::string& caption) override;
   void SetProgress(int position) override;
   void AddFailure(const std::string& name, std::string_view key) override;
   void AddNote(const std::string& line) override;
+  void AddNoteParts(const PartedText& line) override;
   void ShowPreview(const TABitmap& bitmap) override;
   void ShowPreviewRect(const TABitmap& bitmap, const TRect& rect) override;
   void FinishJob(int processed) override;
@@ -38,6 +41,8 @@ class RecordingReport : public Report {
   // Copies of the bitmaps handed to ShowPreview, in order.
   const std::vector<TABitmap>& Previews() const { return previews_; }
   bool Finished() const { return finished_; }
+  // The notes added in parts, in order.
+  const std::vector<PartedText>& NoteParts() const { return noteParts_; }
 
  private:
   bool captureDebug_;
@@ -45,4 +50,5 @@ class RecordingReport : public Report {
   std::vector<std::string> log_;
   std::vector<std::pair<std::string, std::string>> failures_;
   std::vector<TABitmap> previews_;
+  std::vector<PartedText> noteParts_;
 };

@@ -15,6 +15,7 @@
 #include "engine/AppUtils.h"
 #include "imaging/ABitmap.h"
 #include "tests/support/PngChunks.h"
+#include "tests/support/WindowTestPictures.h"
 #include "tests/window/MainWindowFixture.h"
 
 namespace {
@@ -23,20 +24,10 @@ using Strings = std::vector<std::string>;
 
 class MainWindowLogicTest : public MainWindowFixture {};
 
-// A template of 8 x 4 pixels, each of its own colour, and a layout cutting it into two files.
+// The window tests' template and its layout.
 void WriteTemplateAndLayout(const TempDir& dir) {
-  TABitmap picture(8, 4);
-  for (int32_t y = 0; y < picture.Height(); ++y) {
-    for (int32_t x = 0; x < picture.Width(); ++x) {
-      uint8_t* pixel = picture.ScanLine(y) + 4 * x;
-      pixel[0] = static_cast<uint8_t>(x * 30);
-      pixel[1] = static_cast<uint8_t>(y * 60);
-      pixel[2] = 200;
-      pixel[3] = 0;
-    }
-  }
-  SaveImageFile(dir / "tmpl.png", picture, 7);
-  dir.Write("ui.qvl", "left.bmp=0,0,4x4\r\nsub\\right.png=4,0,4x4\r\n");
+  SaveImageFile(dir / "tmpl.png", TemplatePicture(), 7);
+  dir.Write("ui.qvl", kTemplateLayout);
 }
 
 TEST_F(MainWindowLogicTest, CreationSetsUpTheStateAndTheFace) {
@@ -93,16 +84,22 @@ TEST_F(MainWindowLogicTest, TheFormatBoxListsTheLayoutsByTitle) {
 
   EXPECT_EQ(face_.FormatItems, (Strings{"A", "a.b", "b", "c"}));
   EXPECT_EQ(face_.Format, -1);
-  EXPECT_EQ(logic.FormatItemText(0), "Alpha");
-  EXPECT_EQ(logic.FormatItemText(1), "a.b.qvl");
-  EXPECT_EQ(logic.FormatItemText(2), "b.qvl");
-  EXPECT_EQ(logic.FormatItemText(3), "x");
+  // A title is the layout's own text (Shift_JIS); without one, the box names the file.
+  const auto title = [](const char* text) { return PartedText{{text, CodePage::ShiftJis}}; };
+  const auto name = [](const char* text) { return PartedText{{text, CodePage::System}}; };
+  EXPECT_EQ(logic.FormatItemText(0), title("Alpha"));
+  EXPECT_EQ(logic.FormatItemText(1), name("a.b.qvl"));
+  EXPECT_EQ(logic.FormatItemText(2), name("b.qvl"));
+  EXPECT_EQ(logic.FormatItemText(3), name("x"));
 
   face_.ChooseFormat(0);
   EXPECT_EQ(face_.FormatHint, "\nFILENAME=A.qvl\nTITLE=Alpha\nNOTE=two words\n");
+  ASSERT_EQ(face_.FormatHintParts.size(), 4u);
+  EXPECT_EQ(face_.FormatHintParts[1], (TextPart{"FILENAME=A.qvl\n", CodePage::System}));
+  EXPECT_EQ(face_.FormatHintParts[3], (TextPart{"NOTE=two words\n", CodePage::ShiftJis}));
   // Read once: a layout changed while the program runs keeps its first title.
   dir_.Write("A.qvl", "$TITLE=Changed\r\n");
-  EXPECT_EQ(logic.FormatItemText(0), "Alpha");
+  EXPECT_EQ(logic.FormatItemText(0), title("Alpha"));
 }
 
 TEST_F(MainWindowLogicTest, TheTemplateNameGivesTheSkinName) {

@@ -30,7 +30,8 @@ class RecordingMainWindowFace : public MainWindowFace {
   std::vector<std::string> SkinNameItems;
   std::vector<std::string> FormatItems;
   int Format = -1;
-  std::string FormatHint;
+  std::string FormatHint;  // parts joined
+  PartedText FormatHintParts;
   int PixelFormat = 0;
   MainWindowCaptions Captions;
   TPoint WindowPosition{12, 34};
@@ -96,7 +97,10 @@ class RecordingMainWindowFace : public MainWindowFace {
   }
   int FormatIndex() const override { return Format; }
   void SetFormatIndex(int index) override { Format = index; }
-  void SetFormatHint(const std::string& hint) override { FormatHint = hint; }
+  void SetFormatHint(const PartedText& hint) override {
+    FormatHintParts = hint;
+    FormatHint = Joined(hint);
+  }
   int PixelFormatIndex() const override { return PixelFormat; }
   void SetPixelFormatIndex(int index) override { PixelFormat = index; }
   void SetCaptions(const MainWindowCaptions& captions) override { Captions = captions; }
@@ -172,11 +176,12 @@ class RecordingReportWindowFace : public ReportWindowFace {
 
   bool Visible = false;
   std::string Title;
-  std::string Message;
+  std::string Message;  // parts joined
+  PartedText MessageParts;
   int ProgressMaximum = 100;
   int Progress = 0;
-  std::vector<std::string> FailureLines;
-  std::vector<FailureListLine> FailureParts;
+  std::vector<std::string> FailureLines;  // parts joined
+  std::vector<PartedText> FailureParts;
   bool FailureListVisible = false;
   bool OkButtonVisible = false;
   bool OkButtonFocused = false;
@@ -184,15 +189,17 @@ class RecordingReportWindowFace : public ReportWindowFace {
 
   void ShowWindow() override { Visible = true; }
   void SetTitle(const std::string& title) override { Title = title; }
-  void SetMessage(const std::string& text) override { Message = text; }
+  void SetMessage(const PartedText& text) override {
+    MessageParts = text;
+    Message = Joined(text);
+  }
   void SetProgressRange(int maximum) override { ProgressMaximum = maximum; }
   void SetProgress(int position) override { Progress = position; }
-  // The lines as shown, parts joined.
-  void SetFailureLines(const std::vector<FailureListLine>& lines) override {
+  void SetFailureLines(const std::vector<PartedText>& lines) override {
     FailureParts = lines;
     FailureLines.clear();
-    for (const FailureListLine& line : lines)
-      FailureLines.push_back(line.Path + line.CaptionText);
+    for (const PartedText& line : lines)
+      FailureLines.push_back(Joined(line));
   }
   void ShowFailureList(bool visible) override { FailureListVisible = visible; }
   void ShowOkButton(bool visible) override {

@@ -6,31 +6,13 @@
 #include <vector>
 
 #include "engine/AppUtils.h"
+#include "tests/support/WindowTestPictures.h"
 #include "tests/window/RecordingFaces.h"
 #include "window/ReportWindowLogic.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
-
-// テンプレ.bmp in Shift_JIS.
-const std::string kJapaneseName = "\x83\x65\x83\x93\x83\x76\x83\x8C.bmp";
-
-// A bitmap whose every pixel has its own colour (red = x, green = y, blue = 7) and the
-// transparency byte 255 (fully transparent), which the preview must ignore.
-TABitmap CodedBitmap(int width, int height) {
-  TABitmap bitmap(width, height);
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = bitmap.ScanLine(y);
-    for (int x = 0; x < width; ++x) {
-      row[x * 4 + 0] = 7;
-      row[x * 4 + 1] = static_cast<uint8_t>(y);
-      row[x * 4 + 2] = static_cast<uint8_t>(x);
-      row[x * 4 + 3] = 255;
-    }
-  }
-  return bitmap;
-}
 
 // The colour of a pixel as red, green, blue.
 struct Rgb {
@@ -64,12 +46,13 @@ TEST_F(ReportWindowLogicTest, RunWithoutFailuresEndsOverTheLastPreview) {
 
   report_.SetMessage("menu\\bar.bmp");
   report_.SetProgress(15);
-  EXPECT_EQ(face_.Message, "menu\\bar.bmp");
+  EXPECT_EQ(face_.MessageParts, (PartedText{{"menu\\bar.bmp", CodePage::System}}));
   EXPECT_EQ(face_.Progress, 15);
   report_.ShowPreview(CodedBitmap(20, 10));
   report_.FinishJob(40);
 
-  EXPECT_EQ(face_.Message, "Complete!");
+  EXPECT_EQ(face_.MessageParts, (PartedText{{"Complete!", CodePage::ShiftJis}}));
+  EXPECT_EQ(report_.Message(), "Complete!");
   EXPECT_EQ(face_.Progress, 40);
   EXPECT_TRUE(face_.OkButtonVisible);
   EXPECT_TRUE(face_.OkButtonFocused);
@@ -120,14 +103,33 @@ TEST_F(ReportWindowLogicTest, RunWithFailuresShowsTheSummaryFirst) {
     EXPECT_EQ(face_.FailureLines, c.expected);
     // The paths and the captions reach the face apart, each to be read in its code page.
     ASSERT_EQ(face_.FailureParts.size(), 4u);
-    EXPECT_EQ(face_.FailureParts[0].Path, "");
-    EXPECT_EQ(face_.FailureParts[1].Path, "menu\\bar.bmp");
-    EXPECT_EQ(face_.FailureParts[3].Path, kJapaneseName);
-    EXPECT_EQ(face_.FailureParts[3].CaptionText, c.expected[3].substr(kJapaneseName.size()));
+    EXPECT_EQ(face_.FailureParts[0], (PartedText{{c.expected[0], CodePage::ShiftJis}}));
+    EXPECT_EQ(face_.FailureParts[1][0], (TextPart{"menu\\bar.bmp", CodePage::System}));
+    EXPECT_EQ(face_.FailureParts[3],
+              (PartedText{{kJapaneseName, CodePage::System},
+                          {c.expected[3].substr(kJapaneseName.size()), CodePage::ShiftJis}}));
     EXPECT_TRUE(face_.FailureListVisible);
     EXPECT_TRUE(face_.OkButtonVisible);
     EXPECT_TRUE(face_.OkButtonFocused);
   }
+}
+
+TEST_F(ReportWindowLogicTest, CaptionMessagesAndNotesKeepTheirCodePages) {
+  report_.BeginJob("template.bmp", "blue", 3);
+  report_.SetCaptionMessage(Caption(captions_, CaptionKey::MakingBackUpSkin));
+  EXPECT_EQ(face_.MessageParts, (PartedText{{"now making back up Skin", CodePage::ShiftJis}}));
+  EXPECT_EQ(report_.Message(), "now making back up Skin");
+
+  // バックアップの保存先: and a folder's name.
+  const PartedText backupNote{{"\x83\x6F\x83\x62\x83\x4E\x83\x41\x83\x62\x83\x76\x82\xCC\x95\xDB"
+                               "\x91\xB6\x90\xE6: ",
+                               CodePage::ShiftJis},
+                              {"c:\\" + kJapaneseName, CodePage::System}};
+  report_.AddNoteParts(backupNote);
+  report_.AddNote("a plain note");
+  report_.FinishJob(3);
+  EXPECT_EQ(face_.FailureParts,
+            (std::vector<PartedText>{backupNote, {{"a plain note", CodePage::System}}}));
 }
 
 TEST_F(ReportWindowLogicTest, SecondBeginJobResetsEverything) {

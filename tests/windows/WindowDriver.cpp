@@ -21,22 +21,29 @@
 #include <cstdio>
 #include <cwchar>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
+
+#include "engine/AppUtils.h"
+#include "win32/ControlIds.h"
+#include "window/WindowLayout.h"
 
 namespace {
 
-// The main window's and report window's control identifiers (win32/Unit1.h, win32/Unit2.h).
-constexpr int kEditTemplateFileName = 101;
-constexpr int kEditSkinRootFolder = 104;
-constexpr int kCmbSkinName = 108;
-constexpr int kCmbQvlFile = 110;
-constexpr int kCmbPixelFormat = 112;
-constexpr int kBtnVantrim = 115;
-constexpr int kBtnSkin2Temp = 116;
-constexpr int kReportArea = 201;
-constexpr int kMessageLabel = 203;
+constexpr int kEditTemplateFileName = DlgItemId(MainWindowControl::Edit_TemplateFileName);
+constexpr int kEditSkinRootFolder = DlgItemId(MainWindowControl::Edit_SkinRootFolder);
+constexpr int kCmbSkinName = DlgItemId(MainWindowControl::Cmb_SkinName);
+constexpr int kCmbQvlFile = DlgItemId(MainWindowControl::Cmb_qvlFile);
+constexpr int kCmbPixelFormat = DlgItemId(MainWindowControl::Cmb_PixelFormat);
+constexpr int kBtnVantrim = DlgItemId(MainWindowControl::Btn_Vantrim);
+constexpr int kBtnSkin2Temp = DlgItemId(MainWindowControl::Btn_Skin2Temp);
+constexpr int kBtnHelp = DlgItemId(MainWindowControl::Btn_Help);
+constexpr int kReportArea = DlgItemId(ReportWindowControl::ReportArea);
+constexpr int kMessageLabel = DlgItemId(ReportWindowControl::MessageLabel);
+constexpr int kCheckBoxShowDebug = DlgItemId(HelpWindowControl::CheckBoxShowDebug);
 
 int passed = 0;
 int failures = 0;
@@ -143,6 +150,127 @@ void SaveWindowPicture(HWND window, const std::wstring& path) {
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
+}
+
+// Where a control stands in its parent's client area.
+ControlPlace PlaceOf(HWND control) {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+std::string Describe(const ControlPlace& place) {
+  return std::to_string(place.Left) + "," + std::to_string(place.Top) + " " +
+         std::to_string(place.Width) + "x" + std::to_string(place.Height);
+}
+
+// The parts of a control's place that the window sets as the shared layout gives them: all of
+// them, or all but its width (a label is as wide as its text).
+enum class Fit { Whole, ButWidth };
+
+void CheckPlace(HWND window, int id, const ControlPlace& expected, const std::string& name,
+                Fit fit = Fit::Whole) {
+  HWND control = GetDlgItem(window, id);
+  const ControlPlace actual = control ? PlaceOf(control) : ControlPlace{-1, -1, -1, -1};
+  const bool held = actual.Left == expected.Left && actual.Top == expected.Top &&
+                    actual.Height == expected.Height &&
+                    (fit == Fit::ButWidth || actual.Width == expected.Width);
+  Check(held, name + " at " + Describe(actual) + " (layout: " + Describe(expected) + ")");
+}
+
+void CheckClientSize(HWND window, int width, int height, const std::string& name) {
+  RECT client{};
+  GetClientRect(window, &client);
+  Check(client.right == width && client.bottom == height, name + "'s client area " +
+                                                              std::to_string(client.right) + "x" +
+                                                              std::to_string(client.bottom));
+}
+
+// The main window's controls at the layout's places, and the tab key's order through them
+// (the dialog manager's: the children that take the focus, from the top of the z-order).
+void CheckMainWindowLayout(HWND main) {
+  using namespace MainWindowLayout;
+  using C = MainWindowControl;
+  CheckClientSize(main, kClientWidth, kClientHeight, "the main window");
+  const auto check = [&](C control, const char* name, Fit fit = Fit::Whole) {
+    CheckPlace(main, DlgItemId(control), Place(control), name, fit);
+  };
+  check(C::Lb_TemplateFile, "Lb_TemplateFile", Fit::ButWidth);
+  check(C::Edit_TemplateFileName, "Edit_TemplateFileName");
+  check(C::Btn_TemplateFile, "Btn_TemplateFile");
+  check(C::Lb_SkinRootFolder, "Lb_SkinRootFolder", Fit::ButWidth);
+  check(C::Edit_SkinRootFolder, "Edit_SkinRootFolder");
+  check(C::Btn_SkinRootFolder, "Btn_SkinRootFolder");
+  check(C::Lb_SkinName, "Lb_SkinName", Fit::ButWidth);
+  check(C::Lb_qvlFile, "Lb_qvlFile", Fit::ButWidth);
+  check(C::Lb_PixelFormat, "Lb_PixelFormat", Fit::ButWidth);
+  check(C::Pnl_Thumbnail, "Pnl_Thumbnail");
+  check(C::Btn_Vantrim, "Btn_Vantrim");
+  check(C::Btn_Skin2Temp, "Btn_Skin2Temp");
+  check(C::Btn_Help, "Btn_Help");
+  check(C::StatusBar1, "StatusBar1");
+  // The check box follows the skin-name label's text.
+  ControlPlace automatic = Place(C::Chk_AutoSkinName);
+  automatic.Left = PlaceOf(GetDlgItem(main, DlgItemId(C::Lb_SkinName))).Width + kAutoCheckBoxGap;
+  CheckPlace(main, DlgItemId(C::Chk_AutoSkinName), automatic, "Chk_AutoSkinName");
+  // A combo box is as high as its font makes it.
+  for (C box : {C::Cmb_SkinName, C::Cmb_qvlFile, C::Cmb_PixelFormat}) {
+    const ControlPlace place = PlaceOf(GetDlgItem(main, DlgItemId(box)));
+    Check(place.Left == Place(box).Left && place.Top == Place(box).Top &&
+              place.Width == Place(box).Width,
+          "combo box " + std::to_string(DlgItemId(box)) + " at " + Describe(place));
+  }
+
+  std::string order;
+  std::string expected;
+  for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP)
+      order += std::to_string(GetDlgCtrlID(child)) + " ";
+  }
+  for (C control : kTabOrder)
+    expected += std::to_string(DlgItemId(control)) + " ";
+  Check(order == expected, "the tab order: " + order + "(layout: " + expected + ")");
+}
+
+ControlPlace LayoutPlace(ReportWindowControl control) {
+  return ReportWindowLayout::Place(control);
+}
+ControlPlace LayoutPlace(HelpWindowControl control) {
+  return HelpWindowLayout::Place(control);
+}
+
+// Controls at their places of the layout, whole.
+template <typename Control>
+void CheckPlaces(HWND window, std::initializer_list<std::pair<Control, const char*>> controls) {
+  for (const auto& [control, name] : controls)
+    CheckPlace(window, DlgItemId(control), LayoutPlace(control), name);
+}
+
+void CheckReportWindowLayout(HWND report) {
+  using C = ReportWindowControl;
+  CheckClientSize(report, ReportWindowLayout::kClientWidth, ReportWindowLayout::kClientHeight,
+                  "the report window");
+  CheckPlaces<C>(report, {{C::WorkedImage, "WorkedImage"},
+                          {C::ReportArea, "ReportArea"},
+                          {C::OkButton, "OkButton"},
+                          {C::MessageLabel, "MessageLabel"},
+                          {C::ProgressBar1, "ProgressBar1"}});
+}
+
+void CheckHelpWindowLayout(HWND help) {
+  using C = HelpWindowControl;
+  CheckClientSize(help, HelpWindowLayout::kClientWidth, HelpWindowLayout::kClientHeight,
+                  "the help window");
+  CheckPlaces<C>(help, {{C::LabelAppTitle, "LabelAppTitle"},
+                        {C::LabelVersion, "LabelVersion"},
+                        {C::CheckBoxShowDebug, "CheckBoxShowDebug"},
+                        {C::MemoComment, "MemoComment"}});
+  // The bevel draws its etched line only: it is the line's height. Wine makes the window of an
+  // etched line 2 pixels wider than asked.
+  ControlPlace bevel = LayoutPlace(C::Bevel1);
+  bevel.Height = 2;
+  CheckPlace(help, DlgItemId(C::Bevel1), bevel, "Bevel1", Fit::ButWidth);
 }
 
 std::string ReadFile(const std::wstring& path) {
@@ -282,6 +410,12 @@ int wmain(int argc, wchar_t** argv) {
   };
 
   WriteFile(program + L"\\drive.qvl", "left.bmp=0,0,4x4\r\nright.bmp=4,0,4x4\r\n");
+  // The built-in captions, but for the report's last message, which is Japanese here (完了 in
+  // Shift_JIS): a caption reads right whatever the system's code page.
+  std::string captions(DefaultCaptions);
+  const std::string complete = "Report.Complete=Complete!";
+  captions.replace(captions.find(complete), complete.size(), "Report.Complete=\x8A\xAE\x97\xB9");
+  WriteFile(program + L"\\quorvane_cap.ini", captions);
   const std::wstring templateFile = work + L"\\tmpl.bmp";
   WriteFile(templateFile, TemplateBmp());
   const std::wstring root = work + L"\\skins";
@@ -320,23 +454,25 @@ int wmain(int argc, wchar_t** argv) {
 
   SendDlgItemMessageW(main, kCmbPixelFormat, CB_SETCURSEL, 2, 0);  // 24bit, as the template
 
-  // temp>>skin runs inside the click.
+  CheckMainWindowLayout(main);
   picture(main, L"main");
+  // The help window, and the debug status line it switches on.
+  SendDlgItemMessageW(main, kBtnHelp, BM_CLICK, 0, 0);
+  HWND help = WaitForWindow(L"TVersionForm");
+  Check(help != nullptr, "the help button shows the help window");
+  if (help)
+    CheckHelpWindowLayout(help);
+  picture(help, L"help");
+  if (!pictures.empty() && help)
+    SendDlgItemMessageW(help, kCheckBoxShowDebug, BM_CLICK, 0, 0);
+  SendDlgItemMessageW(main, kBtnHelp, BM_CLICK, 0, 0);
   if (!pictures.empty()) {
-    // The help window, and the debug status line it switches on.
-    constexpr int kBtnHelp = 117;
-    constexpr int kCheckBoxShowDebug = 303;
-    SendDlgItemMessageW(main, kBtnHelp, BM_CLICK, 0, 0);
-    HWND help = WaitForWindow(L"TVersionForm");
-    picture(help, L"help");
-    if (help)
-      SendDlgItemMessageW(help, kCheckBoxShowDebug, BM_CLICK, 0, 0);
-    SendDlgItemMessageW(main, kBtnHelp, BM_CLICK, 0, 0);
     SendDlgItemMessageW(main, kEditSkinRootFolder, WM_SETTEXT, 0,
                         reinterpret_cast<LPARAM>(root.c_str()));
     picture(main, L"main-debug");
   }
 
+  // temp>>skin runs inside the click.
   // An error box would hold the click: it is given a minute.
   DWORD_PTR unused = 0;
   SendMessageTimeoutW(GetDlgItem(main, kBtnVantrim), BM_CLICK, 0, 0, SMTO_NORMAL, 60000, &unused);
@@ -347,9 +483,10 @@ int wmain(int argc, wchar_t** argv) {
   if (report) {
     const std::string title = Narrow(Text(report));
     Check(title == "tmpl.bmp >> tmpl", "the report window's title: " + title);
-    const std::string message = Narrow(Text(GetDlgItem(report, kMessageLabel)));
-    Check(message == "Complete!", "the report window's message: " + message);
+    const std::wstring message = Text(GetDlgItem(report, kMessageLabel));
+    Check(message == L"完了", "the report window's message: " + Narrow(message));
     Check(Text(GetDlgItem(report, kReportArea)).empty(), "no failure lines");
+    CheckReportWindowLayout(report);
     picture(report, L"report-done");
   }
 
@@ -363,6 +500,8 @@ int wmain(int argc, wchar_t** argv) {
     HWND name = GetDlgItem(save, 0x47C);
     if (!name)
       name = GetDlgItem(save, 0x480);
+    Check(name != nullptr,
+          "the save dialog's file name box: control " + std::to_string(GetDlgCtrlID(name)));
     SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(assembled.c_str()));
     PostMessageW(save, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     for (int i = 0; i < 300 && !FileExists(assembled); ++i)

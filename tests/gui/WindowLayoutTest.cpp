@@ -1,0 +1,109 @@
+// The Qt windows laid out by the shared layout: every control at its place, the keyboard's
+// order through the main window, the fonts asked for.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+#include <vector>
+
+#include "app/PictureBox.h"
+#include "app/WindowPlaces.h"
+#include "tests/gui/MainWindowFixture.h"
+#include "window/WindowLayout.h"
+
+namespace {
+
+bool IsFont(const QFont& font, const FontRequest& request) {
+  return font.families().value(0) == QString::fromUtf8(request.Face.data(), request.Face.size()) &&
+         font.pixelSize() == request.PixelHeight && font.bold() == request.Bold &&
+         font.underline() == request.Underline;
+}
+
+}  // namespace
+
+class WindowLayoutTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { ClearDebugTarget(); }
+
+  void mainWindowControlsStandAtTheirPlaces() {
+    AppState state = StateWithDefaultCaptions();
+    ProgramFolder folder;
+    TMainForm main(state, folder.Path());
+    using C = MainWindowControl;
+    for (int i = 0; i < kMainWindowControlCount; ++i) {
+      const auto control = static_cast<C>(i);
+      QRect expected = ToQRect(MainWindowLayout::Place(control));
+      const QWidget* widget = main.Control(control);
+      if (qobject_cast<const QLabel*>(widget))
+        expected.setWidth(widget->sizeHint().width());  // a label is as wide as its text
+      if (control == C::Chk_AutoSkinName)
+        expected.moveLeft(main.Lb_SkinName->width() + MainWindowLayout::kAutoCheckBoxGap);
+      if (control == C::Img_Thumbnail)
+        continue;  // the thumbnail places it
+      QVERIFY2(widget->geometry() == expected, qPrintable(QStringLiteral("control %1").arg(i)));
+    }
+    QVERIFY(IsFont(main.font(), kWindowFont));
+    QVERIFY(IsFont(main.Btn_Vantrim->font(), MainWindowLayout::kVantrimFont));
+  }
+
+  void tabKeyFollowsTheLayoutsOrder() {
+    AppState state = StateWithDefaultCaptions();
+    ProgramFolder folder;
+    TMainForm main(state, folder.Path());
+    std::vector<QWidget*> expected;
+    for (MainWindowControl control : MainWindowLayout::kTabOrder)
+      expected.push_back(main.Control(control));
+    // The focus chain passes the controls' own parts (an editable box's line) too: only the
+    // controls count.
+    std::vector<QWidget*> chain;
+    QWidget* widget = expected.front();
+    do {
+      if (std::find(expected.begin(), expected.end(), widget) != expected.end())
+        chain.push_back(widget);
+      widget = widget->nextInFocusChain();
+    } while (widget != expected.front() && chain.size() <= expected.size());
+    QCOMPARE(chain, expected);
+  }
+
+  void reportAndHelpWindowControlsStandAtTheirPlaces() {
+    AppState state = StateWithDefaultCaptions();
+    TReportForm report(state.CaptionList);
+    TVersionForm help;
+    using R = ReportWindowControl;
+    using H = HelpWindowControl;
+    QCOMPARE(report.size(),
+             QSize(ReportWindowLayout::kClientWidth, ReportWindowLayout::kClientHeight));
+    const std::pair<const QWidget*, R> reportControls[] = {
+        {report.WorkedImage, R::WorkedImage},   {report.ReportArea, R::ReportArea},
+        {report.OkButton, R::OkButton},         {report.MessageLabel, R::MessageLabel},
+        {report.ProgressBar1, R::ProgressBar1},
+    };
+    for (const auto& [widget, control] : reportControls)
+      QCOMPARE(widget->geometry(), ToQRect(ReportWindowLayout::Place(control)));
+
+    QCOMPARE(help.size(), QSize(HelpWindowLayout::kClientWidth, HelpWindowLayout::kClientHeight));
+    const std::pair<const QWidget*, H> helpControls[] = {
+        {help.LabelAppTitle, H::LabelAppTitle},
+        {help.LabelVersion, H::LabelVersion},
+        {help.Bevel1, H::Bevel1},
+        {help.CheckBoxShowDebug, H::CheckBoxShowDebug},
+        {help.MemoComment, H::MemoComment},
+    };
+    for (const auto& [widget, control] : helpControls)
+      QCOMPARE(widget->geometry(), ToQRect(HelpWindowLayout::Place(control)));
+    QVERIFY(IsFont(help.LabelAppTitle->font(), HelpWindowLayout::kAppTitleFont));
+    QVERIFY(IsFont(help.LabelVersion->font(), kWindowFont));
+  }
+};
+
+int RunWindowLayoutTest(int argc, char** argv) {
+  WindowLayoutTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "WindowLayoutTest.moc"
