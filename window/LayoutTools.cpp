@@ -7,6 +7,7 @@
 #include "engine/LayoutCheck.h"
 #include "engine/LayoutGuide.h"
 #include "engine/LayoutMaker.h"
+#include "engine/PartedText.h"
 #include "engine/PathText.h"
 #include "engine/Report.h"
 #include "engine/SkinFolderFiles.h"
@@ -26,6 +27,10 @@ std::string WithExtension(const std::string& path, std::string_view extension) {
 std::string WithoutExtension(const std::string& name) {
   const size_t dot = name.rfind('.');
   return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+TextPart Plain(std::string text) {
+  return {std::move(text), CodePage::System};
 }
 
 std::string SizeText(int32_t width, int32_t height) {
@@ -51,7 +56,7 @@ std::string LayoutTools::CaptionText(std::string_view key) const {
 }
 
 std::optional<TABitmap> LayoutTools::ReadTemplate(const std::string& templateFile,
-                                                  std::vector<std::string>& notes) {
+                                                  std::vector<PartedText>& notes) {
   TABitmap bitmap;
   PixelFormat ignored = pf32bit;
   try {
@@ -60,7 +65,7 @@ std::optional<TABitmap> LayoutTools::ReadTemplate(const std::string& templateFil
   } catch (const QuorvaneError&) {
     // Said below like a missing file: the tool goes on without the template.
   }
-  notes.push_back(templateFile + "..." + CaptionText(CaptionKey::NotRead));
+  notes.push_back({Plain(templateFile + "..."), CaptionPart(CaptionKey::NotRead)});
   return std::nullopt;
 }
 
@@ -69,7 +74,7 @@ void LayoutTools::CheckLayout(Report& report, const Inputs& inputs) {
   const std::string layoutName = PathText::FileNamePart(inputs.LayoutFile);
   report.BeginJob(layoutName, CaptionText(CaptionKey::CheckLayout), 1);
 
-  std::vector<std::string> notes;
+  std::vector<PartedText> notes;
   LayoutCheckSources sources;
   if (const std::optional<TABitmap> templateImage = ReadTemplate(inputs.TemplateFile, notes)) {
     sources.TemplateWidth = templateImage->Width();
@@ -82,7 +87,7 @@ void LayoutTools::CheckLayout(Report& report, const Inputs& inputs) {
         return ReadSkinImageFacts(state_, folder, target);
       };
     } else {
-      notes.push_back(inputs.SkinFolder + "..." + CaptionText(CaptionKey::NotRead));
+      notes.push_back({Plain(inputs.SkinFolder + "..."), CaptionPart(CaptionKey::NotRead)});
     }
   }
 
@@ -90,12 +95,13 @@ void LayoutTools::CheckLayout(Report& report, const Inputs& inputs) {
   size_t warnings = 0;
   for (const LayoutFinding& finding : ::CheckLayout(layout, sources)) {
     (finding.Severity == LayoutFinding::Level::Error ? errors : warnings) += 1;
-    notes.push_back(FindingLine(layoutName, finding));
+    notes.push_back({Plain(FindingLine(layoutName, finding))});
   }
-  report.AddNote(std::to_string(errors) + CaptionText(CaptionKey::LayoutErrors) + " " +
-                 std::to_string(warnings) + CaptionText(CaptionKey::LayoutWarnings));
-  for (const std::string& note : notes)
-    report.AddNote(note);
+  report.AddNoteParts({Plain(std::to_string(errors)), CaptionPart(CaptionKey::LayoutErrors),
+                       Plain(" " + std::to_string(warnings)),
+                       CaptionPart(CaptionKey::LayoutWarnings)});
+  for (const PartedText& note : notes)
+    report.AddNoteParts(note);
   report.FinishJob(static_cast<int>(layout.List.Count()));
 }
 
@@ -113,14 +119,15 @@ void LayoutTools::SaveGuide(Report& report, const Inputs& inputs) {
   const std::string guideFile = WithExtension(*chosen, ".png");
   report.BeginJob(layoutName, PathText::FileNamePart(guideFile), 1);
 
-  std::vector<std::string> notes;
+  std::vector<PartedText> notes;
   const std::optional<TABitmap> templateImage = ReadTemplate(inputs.TemplateFile, notes);
   const TABitmap guide = DrawLayoutGuide(layout, templateImage ? &*templateImage : nullptr, false);
   SaveImageFile(guideFile, guide, pf32bit);
-  report.AddNote(CaptionText(CaptionKey::GuideSaved) + " " + guideFile + " (" +
-                 SizeText(guide.Width(), guide.Height()) + ")");
-  for (const std::string& note : notes)
-    report.AddNote(note);
+  report.AddNoteParts(
+      {CaptionPart(CaptionKey::GuideSaved),
+       Plain(" " + guideFile + " (" + SizeText(guide.Width(), guide.Height()) + ")")});
+  for (const PartedText& note : notes)
+    report.AddNoteParts(note);
   report.FinishJob(static_cast<int>(layout.List.Count()));
 }
 
@@ -143,12 +150,13 @@ std::optional<std::string> LayoutTools::MakeLayout(Report& report, const Inputs&
   const MadeLayout made = ::MakeLayout(skin.Images, options);
   Fs::WriteFile(layoutFile, made.Text);
 
-  report.AddNote(CaptionText(CaptionKey::LayoutSaved) + " " + layoutFile);
-  report.AddNote(std::to_string(made.NewEntries) + CaptionText(CaptionKey::LayoutEntries) + " (" +
-                 SizeText(made.Width, made.Height) + ")");
+  report.AddNoteParts({CaptionPart(CaptionKey::LayoutSaved), Plain(" " + layoutFile)});
+  report.AddNoteParts({Plain(std::to_string(made.NewEntries)),
+                       CaptionPart(CaptionKey::LayoutEntries),
+                       Plain(" (" + SizeText(made.Width, made.Height) + ")")});
   for (const SkippedFile& skipped : skin.Skipped) {
-    report.AddNote(CaptionText(CaptionKey::Skipped) + " " + skipped.Path + " (" + skipped.Reason +
-                   ")");
+    report.AddNoteParts({CaptionPart(CaptionKey::Skipped),
+                         Plain(" " + skipped.Path + " (" + skipped.Reason + ")")});
   }
   report.FinishJob(static_cast<int>(made.NewEntries));
   return layoutFile;

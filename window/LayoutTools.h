@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/AppMain.h"
+#include "engine/PartedText.h"
 #include "imaging/ABitmap.h"
 #include "window/MainWindowFace.h"
 
@@ -51,6 +52,9 @@ class LayoutTools {
 
  private:
   std::string CaptionText(std::string_view key) const;
+  TextPart CaptionPart(std::string_view key) const {
+    return {CaptionText(key), CodePage::ShiftJis};
+  }
   // The template's pixels, or nothing (with a line for the report) where it cannot be read.
   std::optional<TABitmap> ReadTemplate(const std::string& templateFile,
                                        std::vector<std::string>& notes);

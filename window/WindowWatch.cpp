@@ -38,6 +38,9 @@ class HeldFinishReport : public Report {
     target_.BeginJob(source, destination, total);
   }
   void SetMessage(const std::string& text) override { target_.SetMessage(text); }
+  void SetCaptionMessage(const std::string& caption) override {
+    target_.SetCaptionMessage(caption);
+  }
   void SetProgress(int position) override {
     processed_ = position;
     target_.SetProgress(position);
@@ -50,14 +53,15 @@ class HeldFinishReport : public Report {
     target_.ShowPreviewRect(bitmap, rect);
   }
   void AddNote(const std::string& line) override { target_.AddNote(line); }
+  void AddNoteParts(const PartedText& line) override { target_.AddNoteParts(line); }
   void FinishJob(int processed) override { processed_ = processed; }
 
   // Ends the job with line as its last note; source and destination name a job that never
   // began.
-  void End(const std::string& source, const std::string& destination, const std::string& line) {
+  void End(const std::string& source, const std::string& destination, const PartedText& line) {
     if (!begun_)
       target_.BeginJob(source, destination, 0);
-    target_.AddNote(line);
+    target_.AddNoteParts(line);
     target_.FinishJob(processed_);
     begun_ = false;
     processed_ = 0;
@@ -161,32 +165,39 @@ void WindowWatch::RunPending() {
     return;
   if (saved.Template || saved.Layout) {
     Session& session = *session_;
-    std::string line;
+    PartedText line;
     try {
       const WatchRunResult run =
           saved.Layout ? session.Cut.LayoutSaved() : session.Cut.TemplateSaved();
       line = WatchRunLine(session.State.CaptionList, TimeOfDay(), run);
     } catch (const std::exception& error) {
-      line = TimeOfDay() + "  " + error.what();
+      line = {{TimeOfDay() + "  " + error.what(), CodePage::System}};
     }
     EndJob(session, line);
   }
   if (waitError) {
-    EndJob(*session_, TimeOfDay() + "  " + *waitError);
+    EndJob(*session_, {{TimeOfDay() + "  " + *waitError, CodePage::System}});
     Stop();
   }
 }
 
-void WindowWatch::EndJob(Session& session, const std::string& line) {
+void WindowWatch::EndJob(Session& session, const PartedText& line) {
   session.RunReport.End(PathText::FileNamePart(session.Names.TemplateFile),
                         PathText::FileNamePart(session.Names.SkinFolder), line);
 }
 
-std::string WatchRunLine(const NameValueList& captions, const std::string& timeOfDay,
-                         const WatchRunResult& run) {
+PartedText WatchRunLine(const NameValueList& captions, const std::string& timeOfDay,
+                        const WatchRunResult& run) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(run.Total).count();
-  return timeOfDay + "  " + std::to_string(run.Written) +
-         CaptionOrAdded(captions, CaptionKey::WatchWritten) + ", " + std::to_string(run.Unchanged) +
-         CaptionOrAdded(captions, CaptionKey::WatchUnchanged) + ", " + std::to_string(run.Failed) +
-         CaptionOrAdded(captions, CaptionKey::WatchFailed) + "  (" + std::to_string(ms) + " ms)";
+  const auto caption = [&](std::string_view key) {
+    return TextPart{CaptionOrAdded(captions, key), CodePage::ShiftJis};
+  };
+  const auto plain = [](std::string text) { return TextPart{std::move(text), CodePage::System}; };
+  return {plain(timeOfDay + "  " + std::to_string(run.Written)),
+          caption(CaptionKey::WatchWritten),
+          plain(", " + std::to_string(run.Unchanged)),
+          caption(CaptionKey::WatchUnchanged),
+          plain(", " + std::to_string(run.Failed)),
+          caption(CaptionKey::WatchFailed),
+          plain("  (" + std::to_string(ms) + " ms)")};
 }

@@ -24,6 +24,7 @@
 
 #include "engine/AppMain.h"
 #include "engine/NameValueList.h"
+#include "engine/PartedText.h"
 #include "engine/WatchLoop.h"
 
 class Report;
@@ -70,7 +71,7 @@ class WindowWatch {
   void Wait(Session& session);
   void Handover(const WatchChanges& saved);
   // Ends the report's job of a run with line.
-  void EndJob(Session& session, const std::string& line);
+  void EndJob(Session& session, const PartedText& line);
 
   std::function<void()> wake_;
   std::unique_ptr<Session> session_;
@@ -82,5 +83,5 @@ class WindowWatch {
 
 // The line that ends a re-cut's report: the time of day (HH:MM:SS), then the files written,
 // left unchanged and failed, each count followed by its caption, and the milliseconds taken.
-std::string WatchRunLine(const NameValueList& captions, const std::string& timeOfDay,
-                         const WatchRunResult& run);
+PartedText WatchRunLine(const NameValueList& captions, const std::string& timeOfDay,
+                        const WatchRunResult& run);

@@ -117,6 +117,16 @@ TEST_F(LayoutToolsTest, CheckGoesOnWithoutATemplateOrSkinFolderItCannotRead) {
                 "AddNote(ui.qvl:2: warning: rectangle overlaps line 1's (\"a.bmp\") at 2,0,2x4: "
                 "skin>>temp pastes this one over it)",
             }));
+  // The captions keep their code page apart from the numbers and paths.
+  ASSERT_EQ(report_.NoteParts().size(), 4u);
+  EXPECT_EQ(report_.NoteParts()[0],
+            (PartedText{{"0", CodePage::System},
+                        {CaptionText(CaptionKey::LayoutErrors), CodePage::ShiftJis},
+                        {" 1", CodePage::System},
+                        {CaptionText(CaptionKey::LayoutWarnings), CodePage::ShiftJis}}));
+  EXPECT_EQ(report_.NoteParts()[1],
+            (PartedText{{face_.TemplateFile + "...", CodePage::System},
+                        {CaptionText(CaptionKey::NotRead), CodePage::ShiftJis}}));
   EXPECT_TRUE(report_.Finished());
 }
 

@@ -98,6 +98,12 @@ TEST_F(MainWindowWatchTest, TheToggleCutsOnceThenAfterEachSaveUntilItIsStopped) 
   EXPECT_EQ(face_.VantrimCaption, kVantrimWatching);
   ASSERT_EQ(JobNotes().size(), 1u);
   EXPECT_TRUE(std::regex_match(JobNotes()[0], RunLine(2, 0, 0))) << JobNotes()[0];
+  // Its three counts' captions keep their code page apart from the numbers.
+  ASSERT_EQ(report_.NoteParts().size(), 1u);
+  const PartedText& parts = report_.NoteParts()[0];
+  EXPECT_EQ(std::count_if(parts.begin(), parts.end(),
+                          [](const TextPart& part) { return part.Page == CodePage::ShiftJis; }),
+            3);
   EXPECT_TRUE(report_.Finished());
   EXPECT_TRUE(fs::exists(dir_ / "__backup"));
   EXPECT_EQ(face_.SkinNameItems, std::vector<std::string>{"tmpl"});
