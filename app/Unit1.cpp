@@ -166,6 +166,16 @@ void TMainForm::ConnectHandlers() {
   onClick(Btn_Vantrim, &MainWindowLogic::Btn_VantrimClick);
   onClick(Btn_Skin2Temp, &MainWindowLogic::Btn_Skin2TempClick);
   onClick(Btn_Help, &MainWindowLogic::Btn_HelpClick);
+
+  const auto onContextMenu = [this](QWidget* control, MenuPlace place) {
+    control->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(control, &QWidget::customContextMenuRequested, this,
+            [this, place] { logic_.Run([&] { logic_.ContextMenuRequested(place); }); });
+  };
+  onContextMenu(Cmb_qvlFile, MenuPlace::FormatBox);
+  onContextMenu(Cmb_PixelFormat, MenuPlace::PixelFormatBox);
+  onContextMenu(Img_Thumbnail, MenuPlace::Thumbnail);
+  onContextMenu(Btn_Vantrim, MenuPlace::TemplateToSkinButton);
 }
 
 void TMainForm::AttachWindows(TReportForm& report, TVersionForm& help) {

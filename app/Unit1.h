@@ -18,6 +18,8 @@ class QComboBox;
 class QFileDialog;
 class QLabel;
 class QLineEdit;
+class QAction;
+class QMenu;
 class QPainter;
 class QPushButton;
 class QStatusBar;
@@ -51,6 +53,10 @@ class TMainForm : public QWidget, private MainWindowFace {
   // replace the modal run.
   using FileDialogRunner = std::function<int(QFileDialog&)>;
   void SetFileDialogRunner(FileDialogRunner runner) { fileDialogRunner_ = std::move(runner); }
+  // How context menus are run: returns the action chosen, nullptr when dismissed. Tests
+  // replace the modal run.
+  using ContextMenuRunner = std::function<QAction*(QMenu&)>;
+  void SetContextMenuRunner(ContextMenuRunner runner) { contextMenuRunner_ = std::move(runner); }
 
   // The controls; the window owns them.
   QLabel* const Lb_TemplateFile;
@@ -117,9 +123,11 @@ class TMainForm : public QWidget, private MainWindowFace {
   std::optional<std::string> RunSaveDialog(const std::string& fileName) override;
   std::optional<std::string> RunFolderDialog(const std::string& folder) override;
   void ShowError(const std::string& message) override;
+  std::optional<int> RunContextMenu(const std::vector<ContextMenuItem>& items) override;
 
   QLabel* const statusPanel_;
   QPointer<TVersionForm> versionForm_;
   FileDialogRunner fileDialogRunner_;
+  ContextMenuRunner contextMenuRunner_;
   MainWindowLogic logic_;
 };

@@ -3,10 +3,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
@@ -183,4 +185,19 @@ std::optional<std::string> TMainForm::RunFolderDialog(const std::string& folder)
 
 void TMainForm::ShowError(const std::string& message) {
   ShowErrorBox(this, ToQString(message));
+}
+
+std::optional<int> TMainForm::RunContextMenu(const std::vector<ContextMenuItem>& items) {
+  QMenu menu(this);
+  for (const ContextMenuItem& item : items) {
+    QAction* action = menu.addAction(ToQString(item.Text));
+    action->setCheckable(item.Checked);
+    action->setChecked(item.Checked);
+    action->setEnabled(item.Enabled);
+  }
+  QAction* chosen = contextMenuRunner_ ? contextMenuRunner_(menu) : menu.exec(QCursor::pos());
+  const int index = chosen ? static_cast<int>(menu.actions().indexOf(chosen)) : -1;
+  if (index < 0)
+    return std::nullopt;
+  return index;
 }

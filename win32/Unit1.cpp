@@ -3,8 +3,11 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shlobj.h>
+#include <windowsx.h>
 
 #include <algorithm>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "win32/PictureBox.h"
@@ -163,6 +166,13 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
+    case WM_CONTEXTMENU:
+      if (const std::optional<MenuPlace> place =
+              ContextMenuPlace(reinterpret_cast<HWND>(wParam), lParam)) {
+        logic_.Run([&] { logic_.ContextMenuRequested(*place); });
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       // A window whose settings could not be written stays open; closing again tries again.
       if (logic_.Close())
@@ -174,6 +184,31 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
   }
   return FormWindow::HandleMessage(message, wParam, lParam);
+}
+
+std::optional<MenuPlace> TMainForm::ContextMenuPlace(HWND control, LPARAM screenPoint) const {
+  if (control == window_) {
+    // From the keyboard (no point) the menu is the focused control's.
+    if (screenPoint == -1) {
+      control = GetFocus();
+    } else {
+      POINT point{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+      ScreenToClient(window_, &point);
+      control = ChildWindowFromPointEx(window_, point, CWP_SKIPINVISIBLE);
+    }
+  }
+  switch (control ? GetDlgCtrlID(control) : 0) {
+    case Cmb_qvlFile:
+      return MenuPlace::FormatBox;
+    case Cmb_PixelFormat:
+      return MenuPlace::PixelFormatBox;
+    case Pnl_Thumbnail:
+    case Img_Thumbnail:
+      return MenuPlace::Thumbnail;
+    case Btn_Vantrim:
+      return MenuPlace::TemplateToSkinButton;
+  }
+  return std::nullopt;
 }
 
 void TMainForm::OnCommand(int id, int code) {
@@ -444,4 +479,24 @@ std::optional<std::string> TMainForm::RunFolderDialog(const std::string& folder)
 
 void TMainForm::ShowError(const std::string& message) {
   MessageBoxW(window_, FromAnsi(message).c_str(), L"quorvane", MB_OK | MB_ICONERROR);
+}
+
+std::optional<int> TMainForm::RunContextMenu(const std::vector<ContextMenuItem>& items) {
+  const std::unique_ptr<std::remove_pointer_t<HMENU>, decltype(&DestroyMenu)> menu(
+      CreatePopupMenu(), &DestroyMenu);
+  if (!menu)
+    return std::nullopt;
+  // Item identifiers start at 1: TrackPopupMenu gives 0 when the menu is dismissed.
+  for (size_t i = 0; i < items.size(); ++i) {
+    const UINT flags = MF_STRING | (items[i].Checked ? MF_CHECKED : MF_UNCHECKED) |
+                       (items[i].Enabled ? MF_ENABLED : MF_GRAYED);
+    AppendMenuW(menu.get(), flags, i + 1, FromSjis(items[i].Text).c_str());
+  }
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  const int chosen = TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
+                                    cursor.x, cursor.y, 0, window_, nullptr);
+  if (chosen <= 0)
+    return std::nullopt;
+  return chosen - 1;
 }

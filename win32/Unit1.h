@@ -59,6 +59,9 @@ class TMainForm : public FormWindow, private MainWindowFace {
   void BuildControls();
   HWND Control(ControlId id) const { return GetDlgItem(window_, id); }
   void OnCommand(int id, int code);
+  // The control a context menu was asked for (the window itself when a right click fell on a
+  // control that lets clicks through, such as the thumbnail), and where.
+  std::optional<MenuPlace> ContextMenuPlace(HWND control, LPARAM screenPoint) const;
   void Cmb_qvlFileDrawItem(const DRAWITEMSTRUCT& item);
   void SetLabel(ControlId id, const std::string& sjisText);
 
@@ -90,6 +93,7 @@ class TMainForm : public FormWindow, private MainWindowFace {
   std::optional<std::string> RunSaveDialog(const std::string& fileName) override;
   std::optional<std::string> RunFolderDialog(const std::string& folder) override;
   void ShowError(const std::string& message) override;
+  std::optional<int> RunContextMenu(const std::vector<ContextMenuItem>& items) override;
 
   FontHandle font_;
   FontHandle boldFont_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "imaging/Geometry.h"
+#include "window/ContextMenus.h"
 
 class TABitmap;
 
@@ -84,4 +85,8 @@ class MainWindowFace {
 
   // The program's modal error box.
   virtual void ShowError(const std::string& message) = 0;
+
+  // Shows a context menu of items at the mouse pointer; gives the index of the item chosen,
+  // nothing when the menu was dismissed.
+  virtual std::optional<int> RunContextMenu(const std::vector<ContextMenuItem>& items) = 0;
 };

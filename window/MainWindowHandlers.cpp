@@ -125,3 +125,11 @@ void MainWindowLogic::Btn_Skin2TempClick() {
 void MainWindowLogic::Btn_HelpClick() {
   face_.ToggleHelpWindow();
 }
+
+void MainWindowLogic::ContextMenuRequested(MenuPlace place) {
+  const std::vector<ContextMenuItem> items = menus_.Items(place);
+  if (items.empty())
+    return;
+  if (const std::optional<int> chosen = face_.RunContextMenu(items))
+    menus_.Run(place, *chosen);
+}

@@ -7,6 +7,7 @@
 
 #include "engine/AppMain.h"
 #include "engine/NameValueList.h"
+#include "window/ContextMenus.h"
 #include "window/HandlerGuard.h"
 #include "window/MainWindowFace.h"
 
@@ -62,6 +63,12 @@ class MainWindowLogic {
   void Btn_HelpClick();
   // The help window's debug check box was ticked (true) or cleared (false).
   void ShowDebugClicked(bool ticked);
+  // The user asked for the context menu of place (a right click on its control): its
+  // commands are shown, and the one chosen runs.
+  void ContextMenuRequested(MenuPlace place);
+
+  // Where the window's features add their context-menu commands.
+  ContextMenus& Menus() { return menus_; }
 
   // The debug channel's receiver: shows text in the status line while the debug check box is
   // ticked; drops it otherwise.
@@ -107,6 +114,7 @@ class MainWindowLogic {
   const std::string appFolder_;
   MainWindowFace& face_;
   Report* report_ = nullptr;
+  ContextMenus menus_;
   bool showDebug_ = false;
   // The format box's items as the engine names them (Shift_JIS), and their header
   // parameters once read.

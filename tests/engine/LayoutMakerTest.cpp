@@ -79,9 +79,6 @@ class LayoutMakerTest : public ::testing::Test {
 };
 
 TEST_F(LayoutMakerTest, ANewLayoutGivesBackEveryFileAndAnUpdateKeepsTheOldLines) {
-#ifdef _WIN32
-  GTEST_SKIP() << "under Wine the skin folder lists 5 of the fixture's 6 images; not yet examined";
-#endif
   const SkinImages skin = CollectSkinImages(state_, Skin());
   ASSERT_EQ(skin.Images.size(), 6u);
   ASSERT_EQ(skin.Skipped.size(), 1u);

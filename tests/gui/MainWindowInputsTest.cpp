@@ -1,8 +1,11 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 
@@ -108,6 +111,47 @@ class MainWindowInputsTest : public QObject {
     main.Btn_TemplateFile->click();
     QCOMPARE(main.Edit_TemplateFileName->text(),
              QDir::toNativeSeparators(folder.File(QStringLiteral("tmpl.png"))));
+  }
+
+  void aRightClickOpensTheControlsContextMenu() {
+    ProgramFolder folder;
+    AppState state = StateWithDefaultCaptions();
+    Windows windows(state, folder);
+    TMainForm& main = windows.main;
+    int ran = 0;
+    main.Logic().Menus().Add({MenuPlace::FormatBox, [] { return std::string("plain"); }, [] {}});
+    main.Logic().Menus().Add({MenuPlace::FormatBox, [] { return std::string("\x83\x60"); },
+                              [&] { ++ran; }, [] { return true; }, [] { return true; }});
+    main.Logic().Menus().Add({MenuPlace::Thumbnail,
+                              [] { return std::string("greyed"); },
+                              [&] { ++ran; },
+                              {},
+                              [] { return false; }});
+
+    QStringList shown;
+    main.SetContextMenuRunner([&](QMenu& menu) -> QAction* {
+      for (QAction* action : menu.actions()) {
+        shown << QStringLiteral("%1 %2 %3")
+                     .arg(action->text())
+                     .arg(action->isChecked() ? "ticked" : "-")
+                     .arg(action->isEnabled() ? "enabled" : "greyed");
+      }
+      return menu.actions().last();
+    });
+    const auto rightClick = [](QWidget* control) {
+      QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4));
+      QApplication::sendEvent(control, &event);
+    };
+
+    rightClick(main.Cmb_qvlFile);
+    QCOMPARE(shown, QStringList({QStringLiteral("plain - enabled"),
+                                 QStringLiteral("\u30C1 ticked enabled")}));
+    QCOMPARE(ran, 1);
+
+    shown.clear();
+    rightClick(main.Img_Thumbnail);
+    QCOMPARE(shown, QStringList({QStringLiteral("greyed - greyed")}));
+    QCOMPARE(ran, 1);
   }
 };
 

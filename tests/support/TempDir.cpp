@@ -4,6 +4,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/FsPath.h"
+
 TempDir::TempDir() {
   std::random_device random;
   const auto base = std::filesystem::temp_directory_path();
@@ -28,21 +30,22 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+// Relative paths are engine text (Shift_JIS names included), converted as the engine does.
 std::string TempDir::operator/(std::string_view relative) const {
-  return (path_ / relative).string();
+  return Fs::FromFsPath(path_ / Fs::ToFsPath(relative));
 }
 
 void TempDir::Write(std::string_view relative, std::string_view bytes) const {
-  const auto file = path_ / relative;
+  const auto file = path_ / Fs::ToFsPath(relative);
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out)
-    throw std::runtime_error("cannot write " + file.string());
+    throw std::runtime_error("cannot write " + Fs::FromFsPath(file));
 }
 
 std::string TempDir::Read(std::string_view relative) const {
-  std::ifstream in(path_ / relative, std::ios::binary);
+  std::ifstream in(path_ / Fs::ToFsPath(relative), std::ios::binary);
   if (!in)
     throw std::runtime_error("cannot read " + std::string(relative));
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

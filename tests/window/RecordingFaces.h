@@ -46,6 +46,11 @@ class RecordingMainWindowFace : public MainWindowFace {
   std::string SaveDialogOpenedOn;
   std::string FolderDialogOpenedOn;
 
+  // The context menus shown, and the index the user picks in the next one (nothing:
+  // dismissed).
+  std::vector<std::vector<ContextMenuItem>> ContextMenusShown;
+  std::optional<int> ContextMenuAnswer;
+
   // The user picks item index of the format box.
   void ChooseFormat(int index) {
     Format = index;
@@ -108,6 +113,10 @@ class RecordingMainWindowFace : public MainWindowFace {
     return FolderDialogAnswer;
   }
   void ShowError(const std::string& message) override { Errors.push_back(message); }
+  std::optional<int> RunContextMenu(const std::vector<ContextMenuItem>& items) override {
+    ContextMenusShown.push_back(items);
+    return ContextMenuAnswer;
+  }
 };
 
 class RecordingReportWindowFace : public ReportWindowFace {
