@@ -109,7 +109,7 @@ void MainWindowLogic::Btn_VantrimClick() {
   if (!report_)
     return;
   TemplateToSkin(state_, *report_, SkinFolder(), face_.TemplateFileText(), FormatFile(),
-                 PixelChoice());
+                 PixelChoice(), 0, {.Png = png_.Effort()});
   RefreshSkinNames();
 }
 
@@ -119,7 +119,8 @@ void MainWindowLogic::Btn_Skin2TempClick() {
   const std::optional<std::string> templateFile = face_.RunSaveDialog(face_.TemplateFileText());
   if (!templateFile)
     return;
-  SkinToTemplate(state_, *report_, *templateFile, SkinFolder(), FormatFile(), PixelChoice());
+  SkinToTemplate(state_, *report_, *templateFile, SkinFolder(), FormatFile(), PixelChoice(),
+                 {.Png = png_.Effort()});
 }
 
 void MainWindowLogic::Btn_HelpClick() {

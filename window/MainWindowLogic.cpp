@@ -10,6 +10,7 @@
 MainWindowLogic::MainWindowLogic(AppState& state, std::string appFolder, MainWindowFace& face)
     : state_(state), appFolder_(std::move(appFolder)), face_(face) {
   state_.ShowThumbnail = [this] { ShowThumbnail(state_.WorkBitmap); };
+  png_.AddTo(menus_);
 }
 
 MainWindowLogic::~MainWindowLogic() {

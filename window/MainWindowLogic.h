@@ -10,6 +10,7 @@
 #include "window/ContextMenus.h"
 #include "window/HandlerGuard.h"
 #include "window/MainWindowFace.h"
+#include "window/WindowPngSetting.h"
 
 class Report;
 
@@ -115,6 +116,7 @@ class MainWindowLogic {
   MainWindowFace& face_;
   Report* report_ = nullptr;
   ContextMenus menus_;
+  WindowPngSetting png_;
   bool showDebug_ = false;
   // The format box's items as the engine names them (Shift_JIS), and their header
   // parameters once read.

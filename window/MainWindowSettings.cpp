@@ -37,6 +37,7 @@ void MainWindowLogic::ReadSettings() {
     settingsUnreadable_ = true;
     throw;
   }
+  png_.Read(SettingsList);
 
   face_.SetTemplateFileText(SettingsList.Value("templatefile"));
   face_.SetRootFolderText(SettingsList.Value("rootfolder"));
@@ -91,4 +92,5 @@ void MainWindowLogic::StoreSettings() {
   const TPoint position = face_.Position();
   SettingsList.SetValue("position",
                         std::to_string(position.X) + "," + std::to_string(position.Y) + ",0x0");
+  png_.Store(SettingsList);
 }
