@@ -16,7 +16,7 @@
 // compression levels against each other. WritePng (PngFile.h) and EncodePng's fast effort use
 // the chosen pair below.
 
-// The writer's choice of row filter: one filter type for every row, or Adaptive.
+// The writer's choice of row filter: one filter type for every row, or a choice per row.
 enum class PngRowFilter : uint8_t {
   None = static_cast<uint8_t>(png::FilterType::None),
   Sub = static_cast<uint8_t>(png::FilterType::Sub),
