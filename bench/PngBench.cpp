@@ -5,6 +5,9 @@
 //   quorvane_bench_png [benchmark flags]         runs the benchmarks
 //   quorvane_bench_png --write-images DIR        writes the images as DIR/template.png and
 //                                       DIR/pieces/NNNN.png (for bench/png_pillow.py)
+//   quorvane_bench_png --weigh SET...            for PNG files that Pillow wrote at its
+//                                       defaults (a SET is a file or a folder of them), each
+//                                       row filter and level: our bytes / Pillow's, CPU time
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
 #include <png.h>
@@ -12,11 +15,16 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <iterator>
 #include <memory>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -223,6 +231,8 @@ const char* FilterName(PngRowFilter filter) {
       return "Paeth";
     case PngRowFilter::Adaptive:
       return "Adaptive";
+    case PngRowFilter::AdaptiveEntropy:
+      return "AdaptiveEntropy";
   }
   return "?";
 }
@@ -284,11 +294,111 @@ int WriteImages(const std::filesystem::path& folder) {
   return 0;
 }
 
+// ---- The writer's choices on files of real skins ----------------------------------------------
+
+struct WeighedSet {
+  std::string name;
+  std::vector<TABitmap> images;
+  size_t pillowBytes = 0;
+};
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+WeighedSet ReadSet(const std::filesystem::path& where) {
+  WeighedSet set{where.filename().string(), {}, 0};
+  std::vector<std::filesystem::path> files;
+  if (std::filesystem::is_directory(where)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(where)) {
+      if (entry.is_regular_file() && entry.path().extension() == ".png")
+        files.push_back(entry.path());
+    }
+  } else {
+    files.push_back(where);
+  }
+  for (const std::filesystem::path& file : files) {
+    const std::string bytes = ReadFileBytes(file);
+    set.pillowBytes += bytes.size();
+    set.images.push_back(ReadPng(bytes));
+  }
+  return set;
+}
+
+// Our bytes for each image of the set and the CPU seconds they took in all.
+std::pair<std::vector<size_t>, double> EncodeAll(
+    const WeighedSet& set, const std::function<size_t(const TABitmap&)>& size) {
+  const std::clock_t start = std::clock();
+  std::vector<size_t> bytes;
+  for (const TABitmap& image : set.images)
+    bytes.push_back(size(image));
+  return {bytes, static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC};
+}
+
+size_t Total(const std::vector<size_t>& sizes) {
+  return std::accumulate(sizes.begin(), sizes.end(), size_t{0});
+}
+
+// A table of each row filter and level, and of the best effort, against Pillow's bytes.
+int Weigh(int count, char** where) {
+  std::vector<WeighedSet> sets;
+  for (int i = 0; i < count; ++i)
+    sets.push_back(ReadSet(where[i]));
+  std::printf("| filter | level |");
+  for (const WeighedSet& set : sets)
+    std::printf(" %s: bytes / Pillow | CPU s |", set.name.c_str());
+  std::printf("\n|---|---|");
+  for (size_t i = 0; i < sets.size(); ++i)
+    std::printf("---|---|");
+  std::printf("\n");
+  // Per set, the smallest size of each image among the rows at kPngBestLevel.
+  std::vector<std::vector<size_t>> smallest(sets.size());
+  const auto row = [&](const std::string& filter, const std::string& level,
+                       const std::function<size_t(const TABitmap&)>& size) {
+    std::printf("| %s | %s |", filter.c_str(), level.c_str());
+    for (size_t k = 0; k < sets.size(); ++k) {
+      const auto [bytes, seconds] = EncodeAll(sets[k], size);
+      std::printf(" %.3f | %.2f |", static_cast<double>(Total(bytes)) / sets[k].pillowBytes,
+                  seconds);
+      if (level == std::to_string(kPngBestLevel)) {
+        smallest[k].resize(bytes.size(), SIZE_MAX);
+        for (size_t i = 0; i < bytes.size(); ++i)
+          smallest[k][i] = std::min(smallest[k][i], bytes[i]);
+      }
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+  };
+  const auto with = [](PngRowFilter filter, int level) {
+    return [=](const TABitmap& image) { return EncodePngWith(image, filter, level).FileSize(); };
+  };
+  for (PngRowFilter filter : {PngRowFilter::Up, PngRowFilter::Paeth, PngRowFilter::Adaptive,
+                              PngRowFilter::AdaptiveEntropy}) {
+    for (int level : {4, 5, 6, 7, 9})
+      row(FilterName(filter), std::to_string(level), with(filter, level));
+  }
+  for (PngRowFilter filter :
+       {PngRowFilter::Adaptive, PngRowFilter::AdaptiveEntropy, PngRowFilter::None,
+        PngRowFilter::Sub, PngRowFilter::Up, PngRowFilter::Average, PngRowFilter::Paeth}) {
+    row(FilterName(filter), std::to_string(kPngBestLevel), with(filter, kPngBestLevel));
+  }
+  std::printf("| smallest of the level %d rows |  |", kPngBestLevel);
+  for (size_t k = 0; k < sets.size(); ++k)
+    std::printf(" %.3f |  |", static_cast<double>(Total(smallest[k])) / sets[k].pillowBytes);
+  std::printf("\n");
+  row("best effort", "",
+      [](const TABitmap& image) { return EncodePng(image, PngEffort::Best).FileSize(); });
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--write-images") == 0)
     return WriteImages(argv[2]);
+  if (argc >= 3 && std::strcmp(argv[1], "--weigh") == 0)
+    return Weigh(argc - 2, argv + 2);
   RegisterAll();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -2,13 +2,14 @@
 
 #include "engine/AppMain.h"
 #include "engine/KeyColourText.h"
+#include "engine/PngSetting.h"
 
 const char* const kUsageText =
     "Usage:\n"
     "  quorvane-cli temp2skin TEMPLATE SKIN_FOLDER FORMAT [--pixel-format P] [--key-colour K]\n"
-    "                         [--app-folder DIR]\n"
+    "                         [--png E] [--app-folder DIR]\n"
     "  quorvane-cli skin2temp TEMPLATE SKIN_FOLDER FORMAT [--pixel-format P] [--key-colour K]\n"
-    "                         [--app-folder DIR]\n"
+    "                         [--png E] [--app-folder DIR]\n"
     "  quorvane-cli watch TEMPLATE SKIN_FOLDER FORMAT [the options of temp2skin]\n"
     "  quorvane-cli formats [--app-folder DIR]\n"
     "  quorvane-cli --help | --version\n"
@@ -30,6 +31,8 @@ const char* const kUsageText =
     "            transparent in BMP skin files. temp2skin writes pixels of alpha below one\n"
     "            half as K and all others opaque (an opaque pixel of colour K is moved one\n"
     "            step off it); skin2temp reads pixels of exactly K as transparent.\n"
+    "E           fast (default) or best: how hard to work for small PNG files; best tries\n"
+    "            several ways for each file and keeps the smallest (same pixels, slower).\n"
     "DIR         the folder holding the layouts and receiving the backups; default: the\n"
     "            program's own folder.\n"
     "Captions and report texts come from quorvane_cap.ini in the current folder, if present.\n"
@@ -41,6 +44,7 @@ CliArguments ParseArguments(const std::vector<std::string>& args) {
   std::vector<std::string> positional;
   std::optional<std::string> pixelText;
   std::optional<std::string> keyText;
+  std::optional<std::string> pngText;
   bool optionsEnded = false;
 
   for (size_t i = 0; i < args.size(); ++i) {
@@ -64,7 +68,8 @@ CliArguments ParseArguments(const std::vector<std::string>& args) {
 
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    if (name != "--pixel-format" && name != "--app-folder" && name != "--key-colour")
+    if (name != "--pixel-format" && name != "--app-folder" && name != "--key-colour" &&
+        name != "--png")
       throw UsageError("unknown option " + name);
     std::string value;
     if (equals != std::string::npos) {
@@ -80,6 +85,8 @@ CliArguments ParseArguments(const std::vector<std::string>& args) {
       pixelText = value;
     else if (name == "--key-colour")
       keyText = value;
+    else if (name == "--png")
+      pngText = value;
     else
       parsed.appFolder = value;
   }
@@ -93,8 +100,10 @@ CliArguments ParseArguments(const std::vector<std::string>& args) {
     parsed.command = CliCommand::Formats;
     if (!positional.empty())
       throw UsageError("formats takes no arguments, but got \"" + positional.front() + "\"");
-    if (pixelText || keyText) {
-      throw UsageError(std::string(pixelText ? "--pixel-format" : "--key-colour") +
+    if (pixelText || keyText || pngText) {
+      throw UsageError(std::string(pixelText ? "--pixel-format"
+                                   : keyText ? "--key-colour"
+                                             : "--png") +
                        " is for temp2skin and skin2temp only");
     }
     return parsed;
@@ -134,6 +143,12 @@ CliArguments ParseArguments(const std::vector<std::string>& args) {
     if (!key)
       throw UsageError("unknown key colour \"" + *keyText + "\" (none, magenta or #RRGGBB)");
     parsed.keyColour = key->Colour;
+  }
+  if (pngText) {
+    const std::optional<PngEffort> effort = PngEffortFromText(*pngText);
+    if (!effort)
+      throw UsageError("unknown PNG setting \"" + *pngText + "\" (fast or best)");
+    parsed.pngEffort = *effort;
   }
   return parsed;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imaging/ABitmap.h"
+#include "imaging/PngEffort.h"
 
 enum class CliCommand { Help, Version, TempToSkin, SkinToTemp, Watch, Formats };
 
@@ -23,6 +24,7 @@ struct CliArguments {
   PixelFormat pixelChoice = 8;  // 8 (auto): keep the format the image was read in
   std::optional<std::string> appFolder;
   std::optional<uint32_t> keyColour;  // 0xRRGGBB; none: no key colour
+  PngEffort pngEffort = PngEffort::Fast;
 };
 
 // Wrong command-line arguments; the message says what is wrong.

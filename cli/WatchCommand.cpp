@@ -74,7 +74,7 @@ int RunWatch(AppState& state, const CliArguments& args, const std::string& forma
   FailureLinesReport report(state.CaptionList);
   TemplateToSkinWatch cut(state, report, args.skinFolder, args.templateFile, formatFile,
                           args.pixelChoice, 0, [&watch] { return watch.StopRequested(); },
-                          {.KeyColour = args.keyColour});
+                          {.KeyColour = args.keyColour, .Png = args.pngEffort});
   try {
     PrintRun(cut.CutAll());
   } catch (const std::exception& error) {

@@ -98,10 +98,10 @@ int RunConversion(AppState& state, CliArguments args) {
   try {
     if (args.command == CliCommand::TempToSkin) {
       TemplateToSkin(state, report, args.skinFolder, args.templateFile, formatFile,
-                     args.pixelChoice, 0, {.KeyColour = args.keyColour});
+                     args.pixelChoice, 0, {.KeyColour = args.keyColour, .Png = args.pngEffort});
     } else {
       SkinToTemplate(state, report, args.templateFile, args.skinFolder, formatFile,
-                     args.pixelChoice, {.KeyColour = args.keyColour});
+                     args.pixelChoice, {.KeyColour = args.keyColour, .Png = args.pngEffort});
     }
   } catch (const std::exception& error) {
     report.ClearProgress();

@@ -151,6 +151,8 @@ struct ConversionOptions {
   // skin files whose alpha is below one half as this colour and all others opaque; skin>>temp
   // takes the pixels of BMP skin files that are exactly this colour as fully transparent.
   std::optional<uint32_t> KeyColour;
+  // How hard the PNG files written are worked on for size; the pixels are the same.
+  PngEffort Png = PngEffort::Fast;
 };
 
 // temp>>skin: backs up skinFolder to AppFolder + "__backup" unless BackupDone, then cuts every

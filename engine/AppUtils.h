@@ -57,6 +57,7 @@ inline constexpr std::string_view WatchWritten = "Report.WatchWritten";
 inline constexpr std::string_view WatchUnchanged = "Report.WatchUnchanged";
 inline constexpr std::string_view WatchFailed = "Report.WatchFailed";
 inline constexpr std::string_view SettingsRetry = "Message.SettingsRetry";
+inline constexpr std::string_view SmallestPng = "Menu.SmallestPng";
 inline constexpr std::string_view CheckLayout = "Menu.CheckLayout";
 inline constexpr std::string_view SaveLayoutGuide = "Menu.SaveLayoutGuide";
 inline constexpr std::string_view MakeLayout = "Menu.MakeLayout";

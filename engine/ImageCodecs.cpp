@@ -19,9 +19,9 @@ std::string WriteBmpFile(const TABitmap& bitmap, PixelFormat pixelFormat) {
   return WriteBmp(bitmap, pixelFormat);
 }
 
-void SavePng(const std::string& fileName, const TABitmap& bitmap, PixelFormat, const SaveOptions&,
-             Fs::FolderNames* names) {
-  const EncodedPng png = EncodePng(bitmap);
+void SavePng(const std::string& fileName, const TABitmap& bitmap, PixelFormat,
+             const SaveOptions& options, Fs::FolderNames* names) {
+  const EncodedPng png = EncodePng(bitmap, options.Png);
   Fs::WriteFilePieces(fileName, png.Pieces(), names);
 }
 

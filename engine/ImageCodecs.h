@@ -9,6 +9,7 @@
 
 #include "imaging/ABitmap.h"
 #include "imaging/ColorQuantizer.h"
+#include "imaging/PngEffort.h"
 
 namespace Fs {
 class FolderNames;
@@ -17,7 +18,8 @@ class FolderNames;
 // How a file is written beyond its pixel format; the defaults write what the program always
 // wrote.
 struct SaveOptions {
-  uint32_t KeptColour = kMagenta;  // 0xRRGGBB: the colour a BMP colour table keeps exact
+  uint32_t KeptColour = kMagenta;   // 0xRRGGBB: the colour a BMP colour table keeps exact
+  PngEffort Png = PngEffort::Fast;  // how hard PNG files are worked on for size
 };
 
 enum class ImageKind { Bmp, Png };
@@ -27,8 +29,8 @@ struct ImageCodec {
   std::string_view Extension;  // lower case, with its dot
   // Decodes a whole file; ImageError for data it cannot read.
   TABitmap (*Read)(std::string_view fileBytes);
-  // The whole file in memory. BMP files take pixelFormat as their depth; PNG files are always
-  // RGBA and ignore it.
+  // The whole file in memory, with the default SaveOptions. BMP files take pixelFormat as their
+  // depth; PNG files are always RGBA and ignore it.
   std::string (*Write)(const TABitmap& bitmap, PixelFormat pixelFormat);
   // Writes the file straight to disk, as pieces where the encoder leaves them. names: see
   // Fs::WriteFilePieces.

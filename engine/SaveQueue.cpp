@@ -166,7 +166,10 @@ SaveQueue::Result SaveQueue::WriteChanged(const PendingSave& save, size_t k) {
            WriteBmpPieces(*save.contents[k], save.format, storage, save.options.KeptColour))
         bytes->append(piece);
     } else {
-      *bytes = codec->Write(*save.contents[k], save.format);
+      // As SaveImageFile writes it, as hard worked on for size.
+      const EncodedPng png = EncodePng(*save.contents[k], save.options.Png);
+      for (std::string_view piece : png.Pieces())
+        bytes->append(piece);
     }
   } catch (const ImageError& error) {
     throw ImageError(save.path + ": " + error.what());

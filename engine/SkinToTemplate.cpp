@@ -163,7 +163,7 @@ void SkinToTemplate(AppState& state, Report& report, const std::string& template
     NoteBackupElsewhere(state, report, backupFile);
   }
   try {
-    SaveImageFile(templateFile, templateBitmap, fmt);
+    SaveImageFile(templateFile, templateBitmap, fmt, nullptr, SaveOptions{.Png = options.Png});
   } catch (const std::bad_alloc&) {
     // The file is replaced as a whole, so the template is still the old one.
     throw OutOfMemoryError("writing the " + std::to_string(templateBitmap.Width()) + " x " +

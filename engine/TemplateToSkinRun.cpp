@@ -176,6 +176,7 @@ class PlanRun {
       return;
     }
     SaveOptions saveOptions;
+    saveOptions.Png = options_.Png;
     std::vector<Image> files = built->contents;
     if (const std::optional<uint32_t> key = KeyColourOf(job.Target)) {
       saveOptions.KeptColour = *key;

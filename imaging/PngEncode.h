@@ -9,12 +9,14 @@
 
 #include "imaging/ABitmap.h"
 #include "imaging/PixelMemory.h"
+#include "imaging/PngEffort.h"
 #include "imaging/PngFormat.h"
 
 // The parts of the PNG writer, apart so that the benchmark can weigh row filters and
-// compression levels against each other. WritePng (PngFile.h) uses the chosen pair below.
+// compression levels against each other. WritePng (PngFile.h) and EncodePng's fast effort use
+// the chosen pair below.
 
-// The writer's choice of row filter: one filter type for every row, or Adaptive.
+// The writer's choice of row filter: one filter type for every row, or a choice per row.
 enum class PngRowFilter : uint8_t {
   None = static_cast<uint8_t>(png::FilterType::None),
   Sub = static_cast<uint8_t>(png::FilterType::Sub),
@@ -23,10 +25,22 @@ enum class PngRowFilter : uint8_t {
   Paeth = static_cast<uint8_t>(png::FilterType::Paeth),
   // Per row, the filter whose output has the smallest sum of absolute values (as signed bytes).
   Adaptive = Paeth + 1,
+  // Per row, the filter whose output has the smallest entropy (ChoosePngRowFilterByEntropy).
+  AdaptiveEntropy = Adaptive + 1,
 };
 
-inline constexpr PngRowFilter kPngWriteFilter = PngRowFilter::Up;
-inline constexpr int kPngWriteLevel = 4;  // libdeflate's scale, 1 to 12
+inline constexpr PngRowFilter kPngWriteFilter = PngRowFilter::Adaptive;
+inline constexpr int kPngWriteLevel = 6;  // libdeflate's scale, 1 to 12
+
+// PngEffort::Best compresses the rows of each of kPngBestFilters at kPngRankLevel, then the
+// kPngBestFinalists smallest of them again at kPngBestLevel, and keeps the smallest file.
+inline constexpr int kPngBestLevel = 12;
+inline constexpr int kPngRankLevel = 3;
+inline constexpr size_t kPngBestFinalists = 2;
+inline constexpr PngRowFilter kPngBestFilters[] = {
+    PngRowFilter::Adaptive, PngRowFilter::AdaptiveEntropy, PngRowFilter::None,  PngRowFilter::Sub,
+    PngRowFilter::Up,       PngRowFilter::Average,         PngRowFilter::Paeth,
+};
 
 // The image as PNG scanlines, ready for deflate: each row is its filter-type byte followed by
 // the filtered R, G, B, A bytes, where A = 255 - transparency byte.
@@ -65,6 +79,7 @@ class EncodedPng {
   EncodedPng(int32_t width, int32_t height, ByteBuffer zlibStream, size_t streamSize);
   // Valid while this lives.
   std::vector<std::string_view> Pieces() const;
+  size_t FileSize() const { return frame_.size() + streamSize_; }
 
  private:
   ByteBuffer stream_;
@@ -72,10 +87,17 @@ class EncodedPng {
   std::string frame_;
 };
 
-// WritePng's file, in pieces.
-EncodedPng EncodePng(const TABitmap& bitmap);
+// WritePng's file, in pieces, or with effort Best the smallest file of several tries.
+EncodedPng EncodePng(const TABitmap& bitmap, PngEffort effort = PngEffort::Fast);
+
+// The file of scanlines as FilterPngRows makes them, compressed at compressionLevel (0 to 12).
+EncodedPng CompressPngRows(int32_t width, int32_t height, const ByteBuffer& scanlines,
+                           int compressionLevel);
 
 // WritePng and EncodePng with another filter and level. Throw ImageError for an image without
 // pixels.
 std::string WritePngWith(const TABitmap& bitmap, PngRowFilter filter, int compressionLevel);
 EncodedPng EncodePngWith(const TABitmap& bitmap, PngRowFilter filter, int compressionLevel);
+
+// PngEffort::Best's file.
+EncodedPng EncodeSmallestPng(const TABitmap& bitmap);

@@ -1,7 +1,6 @@
 #include <libdeflate.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -12,6 +11,7 @@
 #include "imaging/Errors.h"
 #include "imaging/PngEncode.h"
 #include "imaging/PngFile.h"
+#include "imaging/PngFilterChoice.h"
 #include "imaging/PngFormat.h"
 #include "imaging/PngPixels.h"
 
@@ -27,48 +27,6 @@ void CheckWritable(const TABitmap& bitmap) {
                      std::to_string(bitmap.Height()) +
                      " pixels cannot be written as PNG: it needs at least one pixel");
   }
-}
-
-// Filters n bytes of row against the row above (all zero for the first row).
-void FilterRow(PngRowFilter filter, const uint8_t* row, const uint8_t* above, uint8_t* out,
-               size_t n) {
-  const size_t bpp = kBytesPerPixel;
-  switch (filter) {
-    case PngRowFilter::None:
-      std::memcpy(out, row, n);
-      break;
-    case PngRowFilter::Sub:
-      std::memcpy(out, row, bpp);
-      for (size_t i = bpp; i < n; ++i)
-        out[i] = static_cast<uint8_t>(row[i] - row[i - bpp]);
-      break;
-    case PngRowFilter::Up:
-      for (size_t i = 0; i < n; ++i)
-        out[i] = static_cast<uint8_t>(row[i] - above[i]);
-      break;
-    case PngRowFilter::Average:
-      for (size_t i = 0; i < bpp; ++i)
-        out[i] = static_cast<uint8_t>(row[i] - (above[i] >> 1));
-      for (size_t i = bpp; i < n; ++i)
-        out[i] = static_cast<uint8_t>(row[i] - ((row[i - bpp] + above[i]) >> 1));
-      break;
-    case PngRowFilter::Paeth:
-      for (size_t i = 0; i < bpp; ++i)
-        out[i] = static_cast<uint8_t>(row[i] - above[i]);
-      for (size_t i = bpp; i < n; ++i)
-        out[i] = static_cast<uint8_t>(row[i] -
-                                      png::PaethPredictor(row[i - bpp], above[i], above[i - bpp]));
-      break;
-    case PngRowFilter::Adaptive:
-      break;  // resolved per row by the caller
-  }
-}
-
-uint64_t SumOfMagnitudes(const uint8_t* bytes, size_t n) {
-  uint64_t sum = 0;
-  for (size_t i = 0; i < n; ++i)
-    sum += static_cast<uint64_t>(std::abs(static_cast<int8_t>(bytes[i])));
-  return sum;
 }
 
 struct CompressorDeleter {
@@ -106,33 +64,16 @@ ByteBuffer FilterPngRows(const TABitmap& bitmap, PngRowFilter filter) {
 
   std::vector<uint8_t> above(rowBytes, 0);
   std::vector<uint8_t> row(rowBytes);
-  // Trial outputs of the adaptive choice, one per filter type.
-  std::array<std::vector<uint8_t>, 5> trials;
-  if (filter == PngRowFilter::Adaptive) {
-    for (auto& trial : trials)
-      trial.resize(rowBytes);
-  }
-
   uint8_t* out = scanlines.data();
   for (size_t y = 0; y < height; ++y, out += rowBytes + 1) {
     ExchangePixelOrder(bitmap.ScanLine(static_cast<int32_t>(y)), row.data(), width);
-    PngRowFilter chosen = filter;
-    if (filter == PngRowFilter::Adaptive) {
-      uint64_t best = UINT64_MAX;
-      for (int type = 0; type < 5; ++type) {
-        FilterRow(static_cast<PngRowFilter>(type), row.data(), above.data(), trials[type].data(),
-                  rowBytes);
-        const uint64_t sum = SumOfMagnitudes(trials[type].data(), rowBytes);
-        if (sum < best) {
-          best = sum;
-          chosen = static_cast<PngRowFilter>(type);
-        }
-      }
-      std::memcpy(out + 1, trials[static_cast<int>(chosen)].data(), rowBytes);
-    } else {
-      FilterRow(filter, row.data(), above.data(), out + 1, rowBytes);
-    }
-    out[0] = static_cast<uint8_t>(chosen);
+    png::FilterType type = static_cast<png::FilterType>(filter);
+    if (filter == PngRowFilter::Adaptive)
+      type = ChoosePngRowFilter(row.data(), above.data(), rowBytes);
+    else if (filter == PngRowFilter::AdaptiveEntropy)
+      type = ChoosePngRowFilterByEntropy(row.data(), above.data(), rowBytes, out + 1);
+    out[0] = static_cast<uint8_t>(type);
+    FilterPngRow(type, row.data(), above.data(), out + 1, rowBytes);
     row.swap(above);
   }
   return scanlines;
@@ -211,9 +152,13 @@ std::vector<std::string_view> EncodedPng::Pieces() const {
   return FramePieces(frame_, {stream_.data(), streamSize_});
 }
 
+namespace {
+constexpr int kMaxLevel = 12;  // libdeflate's strongest
+}  // namespace
+
+// One compressor for each level asked for: the best effort goes back and forth between two.
 struct PngCompressorCache::Compressor {
-  std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
-  int level = -1;
+  std::array<std::unique_ptr<libdeflate_compressor, CompressorDeleter>, kMaxLevel + 1> ofLevel;
 };
 
 namespace {
@@ -243,17 +188,16 @@ PngCompressorCache::~PngCompressorCache() {
 }
 
 libdeflate_compressor* PngCompressorCache::For(int level) {
-  if (!kept_->compressor || kept_->level != level) {
-    kept_->compressor = NewCompressor(level);
-    kept_->level = level;
-  }
-  return kept_->compressor.get();
+  auto& compressor = kept_->ofLevel.at(static_cast<size_t>(level));
+  if (!compressor)
+    compressor = NewCompressor(level);
+  return compressor.get();
 }
 
-EncodedPng EncodePngWith(const TABitmap& bitmap, PngRowFilter filter, int compressionLevel) {
-  if (compressionLevel < 0 || compressionLevel > 12)
+EncodedPng CompressPngRows(int32_t width, int32_t height, const ByteBuffer& scanlines,
+                           int compressionLevel) {
+  if (compressionLevel < 0 || compressionLevel > kMaxLevel)
     throw std::invalid_argument("deflate level " + std::to_string(compressionLevel));
-  const ByteBuffer scanlines = FilterPngRows(bitmap, filter);
 
   // Without a cache on this thread, a compressor for this file alone.
   std::unique_ptr<libdeflate_compressor, CompressorDeleter> own;
@@ -266,7 +210,12 @@ EncodedPng EncodePngWith(const TABitmap& bitmap, PngRowFilter filter, int compre
                                                zlibStream.data(), zlibStream.size());
   if (size == 0)  // cannot happen with the bound above
     throw ImageError("PNG image data could not be compressed");
-  return EncodedPng(bitmap.Width(), bitmap.Height(), std::move(zlibStream), size);
+  return EncodedPng(width, height, std::move(zlibStream), size);
+}
+
+EncodedPng EncodePngWith(const TABitmap& bitmap, PngRowFilter filter, int compressionLevel) {
+  return CompressPngRows(bitmap.Width(), bitmap.Height(), FilterPngRows(bitmap, filter),
+                         compressionLevel);
 }
 
 std::string WritePngWith(const TABitmap& bitmap, PngRowFilter filter, int compressionLevel) {
@@ -277,7 +226,9 @@ std::string WritePngWith(const TABitmap& bitmap, PngRowFilter filter, int compre
   return png;
 }
 
-EncodedPng EncodePng(const TABitmap& bitmap) {
+EncodedPng EncodePng(const TABitmap& bitmap, PngEffort effort) {
+  if (effort == PngEffort::Best)
+    return EncodeSmallestPng(bitmap);
   return EncodePngWith(bitmap, kPngWriteFilter, kPngWriteLevel);
 }
 

@@ -129,12 +129,16 @@ void MainWindowLogic::RunConversion(Conversion&& conversion) {
   }
 }
 
+ConversionOptions MainWindowLogic::ConversionSettings() const {
+  return {.KeyColour = keyColour_, .Png = png_.Effort()};
+}
+
 void MainWindowLogic::Btn_VantrimClick() {
   if (!report_)
     return;
   RunConversion([this] {
     TemplateToSkin(state_, *report_, SkinFolder(), face_.TemplateFileText(), FormatFile(),
-                   PixelChoice(), 0, ConversionOptions{.KeyColour = keyColour_});
+                   PixelChoice(), 0, ConversionSettings());
   });
   RefreshSkinNames();
 }
@@ -147,7 +151,7 @@ void MainWindowLogic::Btn_Skin2TempClick() {
     return;
   RunConversion([&] {
     SkinToTemplate(state_, *report_, *templateFile, SkinFolder(), FormatFile(), PixelChoice(),
-                   ConversionOptions{.KeyColour = keyColour_});
+                   ConversionSettings());
   });
 }
 

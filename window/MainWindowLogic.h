@@ -11,9 +11,10 @@
 #include "window/HandlerGuard.h"
 #include "window/LayoutTools.h"
 #include "window/MainWindowFace.h"
-#include "window/WindowWatch.h"
 #include "window/WindowFiles.h"
 #include "window/WindowLayout.h"
+#include "window/WindowPngSetting.h"
+#include "window/WindowWatch.h"
 
 class Report;
 
@@ -148,6 +149,8 @@ class MainWindowLogic {
   std::string FormatFile() const;
   std::string SkinFolder() const;
   PixelFormat PixelChoice() const;
+  // The key colour and PNG settings as both conversions and the watch take them.
+  ConversionOptions ConversionSettings() const;
   // Runs a conversion with its backups where WindowFiles puts them; an error escaping it ends
   // the report's job before it goes on to the error box.
   template <typename Conversion>
@@ -162,6 +165,7 @@ class MainWindowLogic {
   MainWindowFace& face_;
   Report* report_ = nullptr;
   ContextMenus menus_;
+  WindowPngSetting png_;
   bool showDebug_ = false;
   // The format box's items as the engine names them (Shift_JIS), and their header
   // parameters once read.

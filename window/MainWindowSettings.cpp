@@ -34,6 +34,7 @@ void MainWindowLogic::ReadSettings() {
     settingsUnreadable_ = true;
     throw;
   }
+  png_.Read(SettingsList);
 
   face_.SetTemplateFileText(SettingsList.Value("templatefile"));
   face_.SetRootFolderText(SettingsList.Value("rootfolder"));
@@ -90,4 +91,5 @@ void MainWindowLogic::StoreSettings() {
   SettingsList.SetValue("position",
                         std::to_string(position.X) + "," + std::to_string(position.Y) + ",0x0");
   StoreKeyColourSetting(SettingsList, keyColour_);
+  png_.Store(SettingsList);
 }

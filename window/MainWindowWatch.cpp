@@ -46,7 +46,7 @@ void MainWindowLogic::WatchClicked() {
                                      .TemplateFile = face_.TemplateFileText(),
                                      .FormatFile = FormatFile(),
                                      .PixelChoice = PixelChoice(),
-                                     .Conversion = {.KeyColour = keyColour_}});
+                                     .Conversion = ConversionSettings()});
     // As after temp>>skin: the first run may have made the skin folder.
     RefreshSkinNames();
   }

@@ -214,6 +214,11 @@ TEST_F(CliTest, WrongArgumentsExitWithTwoAndSayWhatIsWrong) {
       {{"skin2temp", "t.png", "skin", "sample", "--key-colour", "pink"},
        "unknown key colour \"pink\""},
       {{"formats", "--key-colour=magenta"}, "--key-colour is for temp2skin and skin2temp only"},
+      {{"temp2skin", "t.png", "skin", "sample", "--png", "smallest"},
+       "unknown PNG setting \"smallest\" (fast or best)"},
+      {{"watch", "t.png", "skin", "sample", "--png=fastest"}, "unknown PNG setting \"fastest\""},
+      {{"skin2temp", "t.png", "skin", "sample", "--png="}, "--png needs a value"},
+      {{"formats", "--png", "best"}, "--png is for temp2skin and skin2temp only"},
   };
   for (const Case& c : cases) {
     const CliResult result = Run(c.args);
@@ -264,6 +269,38 @@ TEST_F(CliTest, TempToSkinWithoutFailuresPrintsTheCaptionAndCompletion) {
   EXPECT_EQ(back.status, 0) << back.err;
   EXPECT_EQ(back.OutLines(), (std::vector<std::string>{"skin >> back.png", "Complete!"}));
   EXPECT_TRUE(fs::is_regular_file(Path("back.png")));
+}
+
+TEST_F(CliTest, PngBestWritesTheSamePixelsInSmallerFilesAndTheSameBmpFiles) {
+  for (const std::string setting : {"fast", "BEST"}) {
+    const CliResult skin = Run({"temp2skin", "template.png", Path(setting), "sample", "--png",
+                                setting, "--app-folder", Path("")});
+    EXPECT_EQ(skin.status, 0) << skin.err;
+    const CliResult back = Run({"skin2temp", Path(setting + ".png"), Path(setting), "sample",
+                                "--png=" + setting, "--app-folder", Path("")});
+    EXPECT_EQ(back.status, 0) << back.err;
+  }
+  size_t pngFiles = 0, fastBytes = 0, bestBytes = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(Path("fast"))) {
+    if (!entry.is_regular_file())
+      continue;
+    const std::string fast = Slurp(entry.path());
+    const std::string best = Slurp(Path("BEST") / fs::relative(entry.path(), Path("fast")));
+    if (entry.path().extension() == ".png") {
+      ++pngFiles;
+      fastBytes += fast.size();
+      bestBytes += best.size();
+      EXPECT_EQ(ReadPng(best), ReadPng(fast)) << entry.path();
+    } else {
+      EXPECT_EQ(best, fast) << entry.path();
+    }
+  }
+  EXPECT_GT(pngFiles, 0u);
+  EXPECT_LE(bestBytes, fastBytes);
+  const std::string fastTemplate = Slurp(Path("fast.png"));
+  const std::string bestTemplate = Slurp(Path("BEST.png"));
+  EXPECT_EQ(ReadPng(bestTemplate), ReadPng(fastTemplate));
+  EXPECT_LT(bestTemplate.size(), fastTemplate.size());
 }
 
 TEST_F(CliTest, FailureLinesAndTheSummaryGiveExitStatusOne) {

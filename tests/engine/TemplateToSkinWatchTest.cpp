@@ -11,6 +11,8 @@
 #include "engine/TemplateToSkinPlan.h"
 #include "engine/TemplateToSkinWatch.h"
 #include "imaging/Errors.h"
+#include "imaging/PngEncode.h"
+#include "imaging/PngFile.h"
 #include "tests/engine/ConversionFixtures.h"
 #include "tests/support/RecordingReport.h"
 #include "tests/support/TempDir.h"
@@ -189,6 +191,29 @@ TEST_F(TemplateToSkinWatchTest, ATemplateThatDoesNotReadIsSkippedAndTheNextSaveI
   EXPECT_EQ(run.Written, 1u);
   EXPECT_EQ(run.Unchanged, 3u);
   EXPECT_TRUE(fs::exists(dir_.Path() / "skin" / "d.png"));
+}
+
+TEST_F(TemplateToSkinWatchTest, PngFilesAreWrittenAndComparedWithTheBestEffortAskedFor) {
+  TemplateToSkinWatch watch(state_, report_, dir_ / "skin", dir_ / "template.png",
+                            dir_ / "layout.qvl", 3, 0, {}, {.Png = PngEffort::Best});
+  const auto bestFile = [](const TABitmap& bitmap) {
+    const EncodedPng png = EncodePng(bitmap, PngEffort::Best);
+    std::string file;
+    for (std::string_view piece : png.Pieces())
+      file += piece;
+    return file;
+  };
+  EXPECT_EQ(watch.CutAll().Written, 3u);
+  const TABitmap piece = ReadPng(dir_.Read("skin/b.png"));
+  ASSERT_NE(bestFile(piece), WritePng(piece)) << "the two efforts make the same file here";
+  EXPECT_EQ(dir_.Read("skin/b.png"), bestFile(piece));
+
+  // A change in its block: the file is compared and written as the best effort makes it.
+  WriteImage(dir_, "template.png", WithPixel(Pattern(64, 32), 17, 1, 9));
+  EXPECT_EQ(watch.TemplateSaved().Written, 1u);
+  const TABitmap changed = ReadPng(dir_.Read("skin/b.png"));
+  EXPECT_NE(changed, piece);
+  EXPECT_EQ(dir_.Read("skin/b.png"), bestFile(changed));
 }
 
 TEST_F(TemplateToSkinWatchTest, AStopRequestEndsTheRunBetweenFiles) {

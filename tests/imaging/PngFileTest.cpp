@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -191,17 +193,53 @@ TEST(PngWrite, TransparencyByteBecomesTheComplementAlpha) {
 }
 
 TEST(PngWrite, EveryRowFilterAndLevelRoundTrips) {
-  const TABitmap bitmap = VariedBitmap(61, 37);
-  for (PngRowFilter filter : {PngRowFilter::None, PngRowFilter::Sub, PngRowFilter::Up,
-                              PngRowFilter::Average, PngRowFilter::Paeth, PngRowFilter::Adaptive}) {
-    for (int level : {0, 1, kPngWriteLevel, 12}) {
-      SCOPED_TRACE("filter " + std::to_string(static_cast<int>(filter)) + ", level " +
-                   std::to_string(level));
-      const std::string png = WritePngWith(bitmap, filter, level);
-      int32_t width = 0, height = 0;
-      EXPECT_EQ(DecodeRgba8(png, width, height), BitmapToRgba(bitmap));
-      EXPECT_EQ(ReadPng(png), bitmap);
+  // Rows of 61 pixels end after their last 16-byte block; rows of 3 have none.
+  for (const int32_t width : {61, 3, 1}) {
+    const TABitmap bitmap = VariedBitmap(width, 37);
+    for (PngRowFilter filter :
+         {PngRowFilter::None, PngRowFilter::Sub, PngRowFilter::Up, PngRowFilter::Average,
+          PngRowFilter::Paeth, PngRowFilter::Adaptive, PngRowFilter::AdaptiveEntropy}) {
+      for (int level : {0, 1, kPngWriteLevel, 12}) {
+        SCOPED_TRACE("width " + std::to_string(width) + ", filter " +
+                     std::to_string(static_cast<int>(filter)) + ", level " + std::to_string(level));
+        const std::string png = WritePngWith(bitmap, filter, level);
+        int32_t decodedWidth = 0, decodedHeight = 0;
+        EXPECT_EQ(DecodeRgba8(png, decodedWidth, decodedHeight), BitmapToRgba(bitmap));
+        EXPECT_EQ(ReadPng(png), bitmap);
+      }
     }
+  }
+}
+
+std::string Joined(const EncodedPng& png) {
+  std::string file;
+  for (const std::string_view piece : png.Pieces())
+    file += piece;
+  return file;
+}
+
+TEST(PngWrite, BestEffortKeepsThePixelsInTheSmallerFileOfItsFinalists) {
+  for (const TABitmap& bitmap : {VariedBitmap(61, 37), VariedBitmap(300, 200, 5)}) {
+    const EncodedPng best = EncodePng(bitmap, PngEffort::Best);
+    const std::string file = Joined(best);
+    EXPECT_EQ(file.size(), best.FileSize());
+    int32_t width = 0, height = 0;
+    EXPECT_EQ(DecodeRgba8(file, width, height), BitmapToRgba(bitmap));
+    EXPECT_EQ(ReadPng(file), bitmap);
+
+    // The finalists are the tries that are smallest at the cheap level.
+    std::vector<std::pair<size_t, PngRowFilter>> ranked;
+    for (const PngRowFilter filter : kPngBestFilters)
+      ranked.emplace_back(WritePngWith(bitmap, filter, kPngRankLevel).size(), filter);
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t smallestFinalist = SIZE_MAX;
+    for (size_t k = 0; k < kPngBestFinalists; ++k) {
+      smallestFinalist =
+          std::min(smallestFinalist, WritePngWith(bitmap, ranked[k].second, kPngBestLevel).size());
+    }
+    EXPECT_EQ(file.size(), smallestFinalist);
+    EXPECT_LT(file.size(), Joined(EncodePng(bitmap)).size());
   }
 }
 

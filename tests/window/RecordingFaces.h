@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -144,17 +145,17 @@ class RecordingMainWindowFace : public MainWindowFace {
     return ColourDialogAnswer;
   }
   void WakeWindowThread() override {
-    const std::lock_guard lock(wakeMutex_);
-    ++wakes_;
-    wakeArrived_.notify_all();
+    const std::lock_guard lock(wakes_->Mutex);
+    ++wakes_->Count;
+    wakes_->Arrived.notify_all();
   }
 
   // Waits up to timeout for a wake not yet taken, and takes all that came; false when none did.
   bool TakeWake(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(wakeMutex_);
-    if (!wakeArrived_.wait_for(lock, timeout, [this] { return wakes_ > 0; }))
+    std::unique_lock lock(wakes_->Mutex);
+    if (!wakes_->Arrived.wait_for(lock, timeout, [this] { return wakes_->Count > 0; }))
       return false;
-    wakes_ = 0;
+    wakes_->Count = 0;
     return true;
   }
 
@@ -164,10 +165,14 @@ class RecordingMainWindowFace : public MainWindowFace {
   uint32_t ColourDialogOpenedOn = 0;
 
  private:
-  // Wakes come from the watch's worker thread.
-  std::mutex wakeMutex_;
-  std::condition_variable wakeArrived_;
-  int wakes_ = 0;
+  // Wakes come from the watch's worker thread. Held apart, so that a test can start again
+  // with a new face (assigned, while no watch runs).
+  struct Wakes {
+    std::mutex Mutex;
+    std::condition_variable Arrived;
+    int Count = 0;
+  };
+  std::unique_ptr<Wakes> wakes_ = std::make_unique<Wakes>();
 };
 
 class RecordingReportWindowFace : public ReportWindowFace {
