@@ -73,7 +73,7 @@ TEST_F(ContextMenusTest, ARightClickShowsThePlacesCommandsInOrderAndRunsTheOneCh
   EXPECT_EQ(ran_, (std::vector<std::string>{"second", "elsewhere"}));
 }
 
-TEST_F(ContextMenusTest, NothingRunsWhenTheMenuIsDismissedOrThePlaceHasNoCommands) {
+TEST_F(ContextMenusTest, NothingRunsWhenTheMenuIsDismissedOrAnswersPastItsEnd) {
   Create();
   AddCommand(MenuPlace::FormatBox, "only");
 
@@ -81,13 +81,19 @@ TEST_F(ContextMenusTest, NothingRunsWhenTheMenuIsDismissedOrThePlaceHasNoCommand
   RightClick(MenuPlace::FormatBox);
   EXPECT_EQ(face_.ContextMenusShown.size(), 1u);
 
-  face_.ContextMenuAnswer = 0;
-  RightClick(MenuPlace::PixelFormatBox);
-  EXPECT_EQ(face_.ContextMenusShown.size(), 1u) << "an empty menu was shown";
-
   face_.ContextMenuAnswer = TestCommand(MenuPlace::FormatBox, 5);
   RightClick(MenuPlace::FormatBox);
   EXPECT_TRUE(ran_.empty());
+}
+
+TEST(ContextMenusWithoutCommands, ListNothingAndRunNothing) {
+  ContextMenus menus;
+  int ran = 0;
+  menus.Add({MenuPlace::FormatBox, [] { return std::string("elsewhere"); }, [&] { ++ran; }});
+  EXPECT_TRUE(menus.Items(MenuPlace::Thumbnail).empty());
+  menus.Run(MenuPlace::Thumbnail, 0);
+  menus.Run(MenuPlace::FormatBox, -1);
+  EXPECT_EQ(ran, 0);
 }
 
 TEST_F(ContextMenusTest, ACommandThatFailsShowsItsErrorLikeAnyHandler) {
