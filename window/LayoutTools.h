@@ -57,7 +57,7 @@ class LayoutTools {
   }
   // The template's pixels, or nothing (with a line for the report) where it cannot be read.
   std::optional<TABitmap> ReadTemplate(const std::string& templateFile,
-                                       std::vector<std::string>& notes);
+                                       std::vector<PartedText>& notes);
 
   AppState& state_;
   MainWindowFace& face_;
