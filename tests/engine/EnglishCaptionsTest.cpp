@@ -90,7 +90,7 @@ TEST_F(EnglishCaptionsTest, TheReportTextsKeepTheirBlanks) {
   // The summary and count lines join captions to numbers: an editor trimming line ends or the
   // blanks after "=" would run words into the numbers.
   EXPECT_EQ(FailureSummary(captions_, 3, 10), "3 failed (of 10)");
-  EXPECT_EQ(CountLine(captions_, "item\\gem.bmp", 5, CaptionKey::KeyColourMoved),
+  EXPECT_EQ(::Joined(CountLine(captions_, "item\\gem.bmp", 5, CaptionKey::KeyColourMoved)),
             "item\\gem.bmp...5 pixels moved one step off the key colour");
   EXPECT_EQ(FailureLine(captions_, "menu\\bar.bmp", CaptionKey::EFBadRectangle),
             "menu\\bar.bmp...invalid rectangle");
