@@ -112,12 +112,14 @@ TEST_F(MainWindowWatchTest, TheToggleCutsOnceThenAfterEachSaveUntilItIsStopped) 
   const auto old = fs::file_time_type::clock::now() - 1h;
   fs::last_write_time(skin + "/left.bmp", old);
   fs::last_write_time(skin + "/sub/right.png", old);
+  // As the file system keeps it: Windows stores file times more coarsely than the clock gives.
+  const auto rightTime = fs::last_write_time(skin + "/sub/right.png");
   WriteTemplate(dir_, 99);
   ASSERT_TRUE(RunSave(logic));
   ASSERT_EQ(JobNotes().size(), 2u);
   EXPECT_TRUE(std::regex_match(JobNotes()[1], RunLine(1, 0, 0))) << JobNotes()[1];
   EXPECT_NE(fs::last_write_time(skin + "/left.bmp"), old);
-  EXPECT_EQ(fs::last_write_time(skin + "/sub/right.png"), old);
+  EXPECT_EQ(fs::last_write_time(skin + "/sub/right.png"), rightTime);
   EXPECT_EQ(state_.WorkBitmap.ScanLine(0)[0], 99);
   EXPECT_FALSE(face_.TakeWake(kQuietAfterSave));
 
