@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <exception>
 #include <string>
 
@@ -38,20 +37,6 @@ class FailureLinesReport : public Report {
  private:
   const NameValueList& captions_;
 };
-
-// The local time of day as HH:MM:SS.
-std::string TimeOfDay() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  char text[16];
-  std::strftime(text, sizeof text, "%H:%M:%S", &local);
-  return text;
-}
 
 void PrintRun(const WatchRunResult& run) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(run.Total).count();

@@ -1,5 +1,7 @@
 #include "engine/WatchLoop.h"
 
+#include <ctime>
+
 void RunWatchLoop(const WaitForChanges& wait, std::chrono::milliseconds settle,
                   const std::function<void(const WatchChanges& saved)>& saved) {
   WatchChanges pending;
@@ -16,4 +18,17 @@ void RunWatchLoop(const WaitForChanges& wait, std::chrono::milliseconds settle,
       pending = {};
     }
   }
+}
+
+std::string TimeOfDay() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char text[16];
+  std::strftime(text, sizeof text, "%H:%M:%S", &local);
+  return text;
 }

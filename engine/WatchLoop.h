@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 
 struct WatchChanges {
   bool Template = false;
@@ -21,3 +22,6 @@ using WaitForChanges = std::function<WatchChanges(std::optional<std::chrono::mil
 // layout was among the changed files; returns when a wait gives Stop, even within a burst.
 void RunWatchLoop(const WaitForChanges& wait, std::chrono::milliseconds settle,
                   const std::function<void(const WatchChanges& saved)>& saved);
+
+// The local time of day as HH:MM:SS, which begins each run's line.
+std::string TimeOfDay();

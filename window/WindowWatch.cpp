@@ -1,6 +1,5 @@
 #include "window/WindowWatch.h"
 
-#include <ctime>
 #include <exception>
 #include <utility>
 
@@ -11,20 +10,6 @@
 #include "engine/TemplateToSkinWatch.h"
 
 namespace {
-
-// The local time of day as HH:MM:SS.
-std::string TimeOfDay() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  char text[16];
-  std::strftime(text, sizeof text, "%H:%M:%S", &local);
-  return text;
-}
 
 // Passes a run's report on, but holds its FinishJob back until End, so that the run's summary
 // line can join its notes; a run that failed before or after BeginJob is ended all the same.

@@ -46,8 +46,9 @@ TEST_F(MainWindowKeyColourTest, TheSettingIsReadAndWrittenBackOnlyWhenThereIsAKe
     }
     EXPECT_EQ(keyLines,
               c.written ? std::vector<std::string>{*c.written} : std::vector<std::string>{});
-    if (c.written)
+    if (c.written) {
       EXPECT_EQ(NameValueList::SplitLines(dir_.Read("quorvane.ini")).at(1), *c.written);
+    }
   }
 
   // A colour chosen while the window is open gets a line of its own.
