@@ -387,6 +387,8 @@ int Weigh(int count, char** where) {
   for (size_t k = 0; k < sets.size(); ++k)
     std::printf(" %.3f |  |", static_cast<double>(Total(smallest[k])) / sets[k].pillowBytes);
   std::printf("\n");
+  row("the default: per row, Huffman coding alone where smaller", std::to_string(kPngWriteLevel),
+      [](const TABitmap& image) { return EncodePng(image).FileSize(); });
   row("best effort", "",
       [](const TABitmap& image) { return EncodePng(image, PngEffort::Best).FileSize(); });
   return 0;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,14 @@ enum class PngRowFilter : uint8_t {
 
 inline constexpr PngRowFilter kPngWriteFilter = PngRowFilter::Adaptive;
 inline constexpr int kPngWriteLevel = 6;  // libdeflate's scale, 1 to 12
+
+// Where deflate at kPngWriteLevel leaves more than this share of the rows' bytes, it found
+// little to repeat (noise, mostly), and the rows are also tried with Huffman coding alone:
+// chance repeats in noise make short matches that cost more than the literals they replace.
+// Only images of up to kPngHuffmanTrialPixels are tried, so a template's peak memory stays
+// where it was (the trial's output takes up to as much as the first compression's).
+inline constexpr double kPngHuffmanTrialShare = 0.5;
+inline constexpr size_t kPngHuffmanTrialPixels = size_t{1} << 20;
 
 // PngEffort::Best compresses the rows of each of kPngBestFilters at kPngRankLevel, then the
 // kPngBestFinalists smallest of them again at kPngBestLevel, and keeps the smallest file.
@@ -80,6 +89,7 @@ class EncodedPng {
   // Valid while this lives.
   std::vector<std::string_view> Pieces() const;
   size_t FileSize() const { return frame_.size() + streamSize_; }
+  size_t StreamSize() const { return streamSize_; }
 
  private:
   ByteBuffer stream_;
@@ -93,6 +103,13 @@ EncodedPng EncodePng(const TABitmap& bitmap, PngEffort effort = PngEffort::Fast)
 // The file of scanlines as FilterPngRows makes them, compressed at compressionLevel (0 to 12).
 EncodedPng CompressPngRows(int32_t width, int32_t height, const ByteBuffer& scanlines,
                            int compressionLevel);
+
+// The scanlines compressed with Huffman coding alone (no search for repeated strings), if that
+// makes a zlib stream of fewer than smallerThan bytes; otherwise nothing, found out without
+// taking more room than that.
+std::optional<EncodedPng> CompressPngRowsHuffmanOnly(int32_t width, int32_t height,
+                                                     const ByteBuffer& scanlines,
+                                                     size_t smallerThan);
 
 // WritePng and EncodePng with another filter and level. Throw ImageError for an image without
 // pixels.

@@ -213,25 +213,51 @@ EncodedPng CompressPngRows(int32_t width, int32_t height, const ByteBuffer& scan
   return EncodedPng(width, height, std::move(zlibStream), size);
 }
 
+namespace {
+
+std::string Joined(const EncodedPng& encoded) {
+  std::string png;
+  png.reserve(encoded.FileSize());
+  for (const std::string_view piece : encoded.Pieces())
+    png += piece;
+  return png;
+}
+
+}  // namespace
+
 EncodedPng EncodePngWith(const TABitmap& bitmap, PngRowFilter filter, int compressionLevel) {
   return CompressPngRows(bitmap.Width(), bitmap.Height(), FilterPngRows(bitmap, filter),
                          compressionLevel);
 }
 
 std::string WritePngWith(const TABitmap& bitmap, PngRowFilter filter, int compressionLevel) {
-  const EncodedPng encoded = EncodePngWith(bitmap, filter, compressionLevel);
-  std::string png;
-  for (const std::string_view piece : encoded.Pieces())
-    png += piece;
+  return Joined(EncodePngWith(bitmap, filter, compressionLevel));
+}
+
+namespace {
+
+EncodedPng EncodeFastPng(const TABitmap& bitmap) {
+  const ByteBuffer rows = FilterPngRows(bitmap, kPngWriteFilter);
+  EncodedPng png = CompressPngRows(bitmap.Width(), bitmap.Height(), rows, kPngWriteLevel);
+  const size_t pixels = static_cast<size_t>(bitmap.Width()) * static_cast<size_t>(bitmap.Height());
+  if (pixels <= kPngHuffmanTrialPixels &&
+      static_cast<double>(png.StreamSize()) >
+          kPngHuffmanTrialShare * static_cast<double>(rows.size())) {
+    if (auto literal =
+            CompressPngRowsHuffmanOnly(bitmap.Width(), bitmap.Height(), rows, png.StreamSize()))
+      return std::move(*literal);
+  }
   return png;
 }
+
+}  // namespace
 
 EncodedPng EncodePng(const TABitmap& bitmap, PngEffort effort) {
   if (effort == PngEffort::Best)
     return EncodeSmallestPng(bitmap);
-  return EncodePngWith(bitmap, kPngWriteFilter, kPngWriteLevel);
+  return EncodeFastPng(bitmap);
 }
 
 std::string WritePng(const TABitmap& bitmap) {
-  return WritePngWith(bitmap, kPngWriteFilter, kPngWriteLevel);
+  return Joined(EncodeFastPng(bitmap));
 }

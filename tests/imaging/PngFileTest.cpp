@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 
 #include "imaging/Errors.h"
@@ -240,6 +241,53 @@ TEST(PngWrite, BestEffortKeepsThePixelsInTheSmallerFileOfItsFinalists) {
     }
     EXPECT_EQ(file.size(), smallestFinalist);
     EXPECT_LT(file.size(), Joined(EncodePng(bitmap)).size());
+  }
+}
+
+// Coloured noise, each channel within 64 values of its own base, opaque: what deflate finds
+// only chance repeats in.
+TABitmap NoiseBitmap(int32_t width, int32_t height) {
+  TABitmap bitmap(width, height);
+  std::mt19937 random(3);
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* p = bitmap.ScanLine(y);
+    for (int32_t x = 0; x < width; ++x, p += 4) {
+      p[0] = static_cast<uint8_t>(180 + random() % 64);
+      p[1] = static_cast<uint8_t>(120 + random() % 64);
+      p[2] = static_cast<uint8_t>(random() % 64);
+      p[3] = 0;
+    }
+  }
+  return bitmap;
+}
+
+TEST(PngWrite, TheDefaultCodesNoiseWithHuffmanCodingAloneWhereThatIsSmaller) {
+  const TABitmap noise = NoiseBitmap(200, 150);
+  const std::string file = WritePng(noise);
+  EXPECT_EQ(file, Joined(EncodePng(noise)));
+  EXPECT_EQ(ReadPng(file), noise);
+  int32_t width = 0, height = 0;
+  EXPECT_EQ(DecodeRgba8(file, width, height), BitmapToRgba(noise));
+  const size_t deflated = WritePngWith(noise, kPngWriteFilter, kPngWriteLevel).size();
+  EXPECT_LT(file.size(), deflated);
+
+  // Art that deflate finds repeats in keeps deflate's file.
+  const TABitmap art = VariedBitmap(200, 150);
+  EXPECT_EQ(WritePng(art), WritePngWith(art, kPngWriteFilter, kPngWriteLevel));
+}
+
+TEST(PngWrite, HuffmanCodingAloneGivesNothingWhenItIsNotSmaller) {
+  const TABitmap noise = NoiseBitmap(90, 70);
+  const ByteBuffer rows = FilterPngRows(noise, kPngWriteFilter);
+  const std::optional<EncodedPng> roomy =
+      CompressPngRowsHuffmanOnly(noise.Width(), noise.Height(), rows, rows.size() * 2);
+  ASSERT_TRUE(roomy);
+  EXPECT_EQ(ReadPng(Joined(*roomy)), noise);
+  const size_t size = roomy->StreamSize();
+  EXPECT_TRUE(CompressPngRowsHuffmanOnly(noise.Width(), noise.Height(), rows, size + 1));
+  for (const size_t tooFew : {size_t{1}, size / 2, size}) {
+    SCOPED_TRACE(tooFew);
+    EXPECT_FALSE(CompressPngRowsHuffmanOnly(noise.Width(), noise.Height(), rows, tooFew));
   }
 }
 
