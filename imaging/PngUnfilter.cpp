@@ -31,33 +31,32 @@ __m128i Select(__m128i mask, __m128i yes, __m128i no) {
   return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
 }
 
-void UnfilterWideUp(const uint8_t* in, uint8_t* out, const uint8_t* above, size_t from, size_t to) {
-  size_t i = from;
-  for (; i + 16 <= to; i += 16) {
+void UnfilterWideUp(const uint8_t* in, uint8_t* out, const uint8_t* above, size_t n) {
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
     const __m128i sum = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)),
                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + i)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), sum);
   }
-  for (; i < to; ++i)
+  for (; i < n; ++i)
     out[i] = static_cast<uint8_t>(in[i] + above[i]);
 }
 
 void UnfilterWide4(FilterType type, const uint8_t* in, uint8_t* out, const uint8_t* above,
-                   size_t from, size_t to) {
+                   size_t n) {
   const __m128i lowBytes = _mm_set1_epi16(0xFF);
-  // The pixels left of the part: itself and the one above it.
-  __m128i a = from > 0 ? LoadPixel(out + from - 4) : _mm_setzero_si128();
-  __m128i c =
-      type == FilterType::Paeth && from > 0 ? LoadPixel(above + from - 4) : _mm_setzero_si128();
+  // The pixel to the left, and the one above that: zeros left of the row.
+  __m128i a = _mm_setzero_si128();
+  __m128i c = _mm_setzero_si128();
   switch (type) {
     case FilterType::Sub:
-      for (size_t i = from; i < to; i += 4) {
+      for (size_t i = 0; i < n; i += 4) {
         a = _mm_and_si128(_mm_add_epi16(LoadPixel(in + i), a), lowBytes);
         StorePixel(out + i, a);
       }
       return;
     case FilterType::Average:
-      for (size_t i = from; i < to; i += 4) {
+      for (size_t i = 0; i < n; i += 4) {
         const __m128i b = LoadPixel(above + i);
         const __m128i average = _mm_srli_epi16(_mm_add_epi16(a, b), 1);
         a = _mm_and_si128(_mm_add_epi16(LoadPixel(in + i), average), lowBytes);
@@ -65,7 +64,7 @@ void UnfilterWide4(FilterType type, const uint8_t* in, uint8_t* out, const uint8
       }
       return;
     default:  // Paeth
-      for (size_t i = from; i < to; i += 4) {
+      for (size_t i = 0; i < n; i += 4) {
         const __m128i b = LoadPixel(above + i);
         __m128i pa = _mm_sub_epi16(b, c);  // estimate - a
         __m128i pb = _mm_sub_epi16(a, c);  // estimate - b
@@ -85,37 +84,36 @@ void UnfilterWide4(FilterType type, const uint8_t* in, uint8_t* out, const uint8
 #endif
 
 template <size_t Bpp>
-void UnfilterPart(FilterType type, const uint8_t* in, uint8_t* out, const uint8_t* above,
-                  size_t from, size_t to) {
+void Unfilter(FilterType type, const uint8_t* in, uint8_t* out, const uint8_t* above, size_t n) {
 #ifdef __SSE2__
   if (type == FilterType::Up) {
-    UnfilterWideUp(in, out, above, from, to);
+    UnfilterWideUp(in, out, above, n);
     return;
   }
   if (Bpp == 4 &&
       (type == FilterType::Sub || type == FilterType::Average || type == FilterType::Paeth)) {
-    UnfilterWide4(type, in, out, above, from, to);
+    UnfilterWide4(type, in, out, above, n);
     return;
   }
 #endif
   switch (type) {
     case FilterType::None:
-      std::memcpy(out + from, in + from, to - from);
+      std::memcpy(out, in, n);
       return;
     case FilterType::Sub:
-      for (size_t i = from; i < to; ++i)
+      for (size_t i = 0; i < n; ++i)
         out[i] = static_cast<uint8_t>(in[i] + (i < Bpp ? 0 : out[i - Bpp]));
       return;
     case FilterType::Up:
-      for (size_t i = from; i < to; ++i)
+      for (size_t i = 0; i < n; ++i)
         out[i] = static_cast<uint8_t>(in[i] + above[i]);
       return;
     case FilterType::Average:
-      for (size_t i = from; i < to; ++i)
+      for (size_t i = 0; i < n; ++i)
         out[i] = static_cast<uint8_t>(in[i] + (((i < Bpp ? 0 : out[i - Bpp]) + above[i]) >> 1));
       return;
     default:  // Paeth
-      for (size_t i = from; i < to; ++i) {
+      for (size_t i = 0; i < n; ++i) {
         out[i] = static_cast<uint8_t>(
             in[i] +
             (i < Bpp ? above[i] : png::PaethPredictor(out[i - Bpp], above[i], above[i - Bpp])));
@@ -126,10 +124,10 @@ void UnfilterPart(FilterType type, const uint8_t* in, uint8_t* out, const uint8_
 
 }  // namespace
 
-void UnfilterPngRowPart(size_t bytesPerPixel, png::FilterType type, const uint8_t* in, uint8_t* out,
-                        const uint8_t* above, size_t from, size_t to) {
+void UnfilterPngRow(size_t bytesPerPixel, png::FilterType type, const uint8_t* in, uint8_t* out,
+                    const uint8_t* above, size_t n) {
   if (bytesPerPixel == 4)
-    UnfilterPart<4>(type, in, out, above, from, to);
+    Unfilter<4>(type, in, out, above, n);
   else
-    UnfilterPart<3>(type, in, out, above, from, to);
+    Unfilter<3>(type, in, out, above, n);
 }

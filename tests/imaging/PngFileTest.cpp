@@ -86,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(AllColourTypes, PngFixture,
                            return name;
                          });
 
-// 8-bit RGB and RGBA files with every filter type, row after row, small ones and ones large
-// enough to be decoded on two threads.
+// 8-bit RGB and RGBA files with every filter type, row after row, small and large.
 TEST(PngRead, DecodesEveryFilterInRgbAndRgbaOfAnySize) {
   std::mt19937 random(3);
   for (const int bytesPerPixel : {3, 4}) {
