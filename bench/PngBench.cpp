@@ -387,7 +387,9 @@ int Weigh(int count, char** where) {
   for (size_t k = 0; k < sets.size(); ++k)
     std::printf(" %.3f |  |", static_cast<double>(Total(smallest[k])) / sets[k].pillowBytes);
   std::printf("\n");
-  row("the default: per row, Huffman coding alone where smaller", std::to_string(kPngWriteLevel),
+  row("the default: per row, Huffman coding alone where smaller",
+      std::to_string(kPngWriteLevel) + ", " + std::to_string(kPngLargeImageLevel) + " above " +
+          std::to_string(kPngLargeImagePixels) + " pixels",
       [](const TABitmap& image) { return EncodePng(image).FileSize(); });
   row("best effort", "",
       [](const TABitmap& image) { return EncodePng(image, PngEffort::Best).FileSize(); });

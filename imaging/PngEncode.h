@@ -33,13 +33,18 @@ enum class PngRowFilter : uint8_t {
 inline constexpr PngRowFilter kPngWriteFilter = PngRowFilter::Adaptive;
 inline constexpr int kPngWriteLevel = 6;  // libdeflate's scale, 1 to 12
 
-// Where deflate at kPngWriteLevel leaves more than this share of the rows' bytes, it found
+// Images of more than kPngLargeImagePixels (templates, not skin files) are compressed at
+// kPngLargeImageLevel: on them it gives nearly the size of kPngWriteLevel for two thirds of
+// the time, where on small files the level above saves 3%.
+inline constexpr size_t kPngLargeImagePixels = size_t{1} << 20;
+inline constexpr int kPngLargeImageLevel = 5;
+
+// Where deflate leaves more than kPngHuffmanTrialShare of a small image's row bytes, it found
 // little to repeat (noise, mostly), and the rows are also tried with Huffman coding alone:
 // chance repeats in noise make short matches that cost more than the literals they replace.
-// Only images of up to kPngHuffmanTrialPixels are tried, so a template's peak memory stays
-// where it was (the trial's output takes up to as much as the first compression's).
+// Large images are not tried, so a template's peak memory stays where it was (the trial's
+// output takes up to as much as the first compression's).
 inline constexpr double kPngHuffmanTrialShare = 0.5;
-inline constexpr size_t kPngHuffmanTrialPixels = size_t{1} << 20;
 
 // PngEffort::Best compresses the rows of each of kPngBestFilters at kPngRankLevel, then the
 // kPngBestFinalists smallest of them again at kPngBestLevel, and keeps the smallest file.

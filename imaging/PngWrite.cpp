@@ -238,11 +238,12 @@ namespace {
 
 EncodedPng EncodeFastPng(const TABitmap& bitmap) {
   const ByteBuffer rows = FilterPngRows(bitmap, kPngWriteFilter);
-  EncodedPng png = CompressPngRows(bitmap.Width(), bitmap.Height(), rows, kPngWriteLevel);
   const size_t pixels = static_cast<size_t>(bitmap.Width()) * static_cast<size_t>(bitmap.Height());
-  if (pixels <= kPngHuffmanTrialPixels &&
-      static_cast<double>(png.StreamSize()) >
-          kPngHuffmanTrialShare * static_cast<double>(rows.size())) {
+  const bool large = pixels > kPngLargeImagePixels;
+  EncodedPng png = CompressPngRows(bitmap.Width(), bitmap.Height(), rows,
+                                   large ? kPngLargeImageLevel : kPngWriteLevel);
+  if (!large && static_cast<double>(png.StreamSize()) >
+                    kPngHuffmanTrialShare * static_cast<double>(rows.size())) {
     if (auto literal =
             CompressPngRowsHuffmanOnly(bitmap.Width(), bitmap.Height(), rows, png.StreamSize()))
       return std::move(*literal);

@@ -275,6 +275,16 @@ TEST(PngWrite, TheDefaultCodesNoiseWithHuffmanCodingAloneWhereThatIsSmaller) {
   EXPECT_EQ(WritePng(art), WritePngWith(art, kPngWriteFilter, kPngWriteLevel));
 }
 
+TEST(PngWrite, TheDefaultCompressesLargeImagesAtTheirOwnLevelWithoutTheHuffmanTrial) {
+  const int32_t side = 1025;
+  static_assert(size_t{side} * side > kPngLargeImagePixels);
+  for (const TABitmap& large : {VariedBitmap(side, side), NoiseBitmap(side, side)}) {
+    const std::string file = WritePng(large);
+    EXPECT_EQ(file, WritePngWith(large, kPngWriteFilter, kPngLargeImageLevel));
+    EXPECT_EQ(ReadPng(file), large);
+  }
+}
+
 TEST(PngWrite, HuffmanCodingAloneGivesNothingWhenItIsNotSmaller) {
   const TABitmap noise = NoiseBitmap(90, 70);
   const ByteBuffer rows = FilterPngRows(noise, kPngWriteFilter);
