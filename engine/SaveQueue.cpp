@@ -55,8 +55,7 @@ void SaveQueue::HandOn(std::function<void()> calls) {
 
 std::shared_ptr<const SaveQueue::PendingSave> SaveQueue::Save(
     std::string key, std::string path, std::vector<std::shared_ptr<const TABitmap>> contents,
-    PixelFormat format, SaveOptions options, std::function<void(const Result&)> handOn,
-    bool hold) {
+    PixelFormat format, SaveOptions options, std::function<void(const Result&)> handOn, bool hold) {
   while (PendingSaves() >= capacity_)
     HandOnFront();
   for (const Held& item : held_) {
@@ -167,9 +166,7 @@ SaveQueue::Result SaveQueue::WriteChanged(const PendingSave& save, size_t k) {
         bytes->append(piece);
     } else {
       // As SaveImageFile writes it, as hard worked on for size.
-      const EncodedPng png = EncodePng(*save.contents[k], save.options.Png);
-      for (std::string_view piece : png.Pieces())
-        bytes->append(piece);
+      *bytes = EncodePng(*save.contents[k], save.options.Png).File();
     }
   } catch (const ImageError& error) {
     throw ImageError(save.path + ": " + error.what());

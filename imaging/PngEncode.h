@@ -94,6 +94,8 @@ class EncodedPng {
   // Valid while this lives.
   std::vector<std::string_view> Pieces() const;
   size_t FileSize() const { return frame_.size() + streamSize_; }
+  // The pieces joined: the whole file in one string.
+  std::string File() const;
   size_t StreamSize() const { return streamSize_; }
 
  private:

@@ -152,6 +152,14 @@ std::vector<std::string_view> EncodedPng::Pieces() const {
   return FramePieces(frame_, {stream_.data(), streamSize_});
 }
 
+std::string EncodedPng::File() const {
+  std::string file;
+  file.reserve(FileSize());
+  for (const std::string_view piece : Pieces())
+    file += piece;
+  return file;
+}
+
 namespace {
 constexpr int kMaxLevel = 12;  // libdeflate's strongest
 }  // namespace
@@ -213,25 +221,13 @@ EncodedPng CompressPngRows(int32_t width, int32_t height, const ByteBuffer& scan
   return EncodedPng(width, height, std::move(zlibStream), size);
 }
 
-namespace {
-
-std::string Joined(const EncodedPng& encoded) {
-  std::string png;
-  png.reserve(encoded.FileSize());
-  for (const std::string_view piece : encoded.Pieces())
-    png += piece;
-  return png;
-}
-
-}  // namespace
-
 EncodedPng EncodePngWith(const TABitmap& bitmap, PngRowFilter filter, int compressionLevel) {
   return CompressPngRows(bitmap.Width(), bitmap.Height(), FilterPngRows(bitmap, filter),
                          compressionLevel);
 }
 
 std::string WritePngWith(const TABitmap& bitmap, PngRowFilter filter, int compressionLevel) {
-  return Joined(EncodePngWith(bitmap, filter, compressionLevel));
+  return EncodePngWith(bitmap, filter, compressionLevel).File();
 }
 
 namespace {
@@ -260,5 +256,5 @@ EncodedPng EncodePng(const TABitmap& bitmap, PngEffort effort) {
 }
 
 std::string WritePng(const TABitmap& bitmap) {
-  return Joined(EncodeFastPng(bitmap));
+  return EncodeFastPng(bitmap).File();
 }

@@ -197,11 +197,7 @@ TEST_F(TemplateToSkinWatchTest, PngFilesAreWrittenAndComparedWithTheBestEffortAs
   TemplateToSkinWatch watch(state_, report_, dir_ / "skin", dir_ / "template.png",
                             dir_ / "layout.qvl", 3, 0, {}, {.Png = PngEffort::Best});
   const auto bestFile = [](const TABitmap& bitmap) {
-    const EncodedPng png = EncodePng(bitmap, PngEffort::Best);
-    std::string file;
-    for (std::string_view piece : png.Pieces())
-      file += piece;
-    return file;
+    return EncodePng(bitmap, PngEffort::Best).File();
   };
   EXPECT_EQ(watch.CutAll().Written, 3u);
   const TABitmap piece = ReadPng(dir_.Read("skin/b.png"));

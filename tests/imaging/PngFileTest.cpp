@@ -211,17 +211,10 @@ TEST(PngWrite, EveryRowFilterAndLevelRoundTrips) {
   }
 }
 
-std::string Joined(const EncodedPng& png) {
-  std::string file;
-  for (const std::string_view piece : png.Pieces())
-    file += piece;
-  return file;
-}
-
 TEST(PngWrite, BestEffortKeepsThePixelsInTheSmallerFileOfItsFinalists) {
   for (const TABitmap& bitmap : {VariedBitmap(61, 37), VariedBitmap(300, 200, 5)}) {
     const EncodedPng best = EncodePng(bitmap, PngEffort::Best);
-    const std::string file = Joined(best);
+    const std::string file = best.File();
     EXPECT_EQ(file.size(), best.FileSize());
     int32_t width = 0, height = 0;
     EXPECT_EQ(DecodeRgba8(file, width, height), BitmapToRgba(bitmap));
@@ -239,7 +232,7 @@ TEST(PngWrite, BestEffortKeepsThePixelsInTheSmallerFileOfItsFinalists) {
           std::min(smallestFinalist, WritePngWith(bitmap, ranked[k].second, kPngBestLevel).size());
     }
     EXPECT_EQ(file.size(), smallestFinalist);
-    EXPECT_LT(file.size(), Joined(EncodePng(bitmap)).size());
+    EXPECT_LT(file.size(), EncodePng(bitmap).File().size());
   }
 }
 
@@ -263,7 +256,7 @@ TABitmap NoiseBitmap(int32_t width, int32_t height) {
 TEST(PngWrite, TheDefaultCodesNoiseWithHuffmanCodingAloneWhereThatIsSmaller) {
   const TABitmap noise = NoiseBitmap(200, 150);
   const std::string file = WritePng(noise);
-  EXPECT_EQ(file, Joined(EncodePng(noise)));
+  EXPECT_EQ(file, EncodePng(noise).File());
   EXPECT_EQ(ReadPng(file), noise);
   int32_t width = 0, height = 0;
   EXPECT_EQ(DecodeRgba8(file, width, height), BitmapToRgba(noise));
@@ -291,7 +284,7 @@ TEST(PngWrite, HuffmanCodingAloneGivesNothingWhenItIsNotSmaller) {
   const std::optional<EncodedPng> roomy =
       CompressPngRowsHuffmanOnly(noise.Width(), noise.Height(), rows, rows.size() * 2);
   ASSERT_TRUE(roomy);
-  EXPECT_EQ(ReadPng(Joined(*roomy)), noise);
+  EXPECT_EQ(ReadPng(roomy->File()), noise);
   const size_t size = roomy->StreamSize();
   EXPECT_TRUE(CompressPngRowsHuffmanOnly(noise.Width(), noise.Height(), rows, size + 1));
   for (const size_t tooFew : {size_t{1}, size / 2, size}) {

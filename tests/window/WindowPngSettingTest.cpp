@@ -95,11 +95,7 @@ TEST_F(WindowPngSettingTest, BothConversionsWriteTheirPngFilesWithTheSetting) {
   ASSERT_TRUE(Ticked());
 
   const auto bestFile = [](const TABitmap& bitmap) {
-    const EncodedPng png = EncodePng(bitmap, PngEffort::Best);
-    std::string file;
-    for (std::string_view piece : png.Pieces())
-      file += piece;
-    return file;
+    return EncodePng(bitmap, PngEffort::Best).File();
   };
   ASSERT_NE(bestFile(picture), WritePngWith(picture, kPngWriteFilter, kPngWriteLevel));
   logic_->Btn_VantrimClick();
