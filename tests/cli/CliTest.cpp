@@ -461,16 +461,7 @@ TEST_F(CliTest, BackupsGoToTheUsersFolderWhenTheProgramFolderIsNotWritable) {
 #ifndef QUORVANE_SANITIZER_BUILD
 // A 16384 x 16384 template needs 1 GiB for its pixels alone; the program gets less than that.
 TEST_F(CliTest, RunningOutOfMemoryNamesWhatNeededItAndWritesNothing) {
-  std::string ihdr;
-  for (const uint32_t side : {16384u, 16384u}) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-      ihdr += static_cast<char>((side >> shift) & 0xFF);
-  }
-  ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
-  // A zlib stream of nothing: the pixels are never there to read.
-  const std::string png = "\x89PNG\r\n\x1A\n" + MakePngChunk("IHDR", ihdr) +
-                          MakePngChunk("IDAT", std::string("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) +
-                          MakePngChunk("IEND", "");
+  const std::string png = PngWithoutPixels(16384, 16384);
   dir_.Write("large.png", png);
   dir_.Write("large.qvl", "a.bmp=0,0,16384x16384\n");
   dir_.Write("skin/a.bmp", "the old skin file");

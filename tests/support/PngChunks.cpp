@@ -76,6 +76,18 @@ std::string MakePngChunk(std::string_view type, std::string_view data) {
   return out;
 }
 
+std::string PngWithoutPixels(uint32_t width, uint32_t height) {
+  std::string ihdr;
+  for (const uint32_t side : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+      ihdr += static_cast<char>((side >> shift) & 0xFF);
+  }
+  ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
+  return "\x89PNG\r\n\x1A\n" + MakePngChunk("IHDR", ihdr) +
+         MakePngChunk("IDAT", std::string("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) +
+         MakePngChunk("IEND", "");
+}
+
 std::string BuildPng(const std::vector<PngChunk>& chunks) {
   std::string png("\x89PNG\r\n\x1a\n", 8);
   for (const PngChunk& chunk : chunks)

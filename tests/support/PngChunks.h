@@ -24,6 +24,10 @@ std::vector<PngChunk> ParsePngChunks(std::string_view png);
 // A chunk with its length and CRC, ready to be appended to a file.
 std::string MakePngChunk(std::string_view type, std::string_view data);
 
+// An 8-bit RGBA PNG that declares width x height pixels and whose image data is a zlib stream
+// of nothing: a reader runs out of memory or data before it has any pixel to read.
+std::string PngWithoutPixels(uint32_t width, uint32_t height);
+
 // The file rebuilt from chunks, each with a correct CRC.
 std::string BuildPng(const std::vector<PngChunk>& chunks);
 
