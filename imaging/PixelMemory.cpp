@@ -5,6 +5,8 @@
 #include <new>
 #include <system_error>
 
+#include "imaging/WorkerThreads.h"
+
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
@@ -53,7 +55,7 @@ void FreePixelMemory(void* block, size_t bytes) noexcept {
 
 PagePrefetcher::PagePrefetcher(void* block, size_t bytes, Writer writer) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-  if (!IsLarge(bytes) || std::thread::hardware_concurrency() < 2)
+  if (!IsLarge(bytes) || WorkerThreads() < 2)
     return;
   // Large blocks start on a huge page: each step is one huge page (or 512 small ones).
   auto* const start = static_cast<char*>(block);

@@ -10,6 +10,7 @@
 #include "imaging/BmpFile.h"
 #include "imaging/Errors.h"
 #include "imaging/PngEncode.h"
+#include "imaging/WorkerThreads.h"
 
 struct SaveQueue::PendingSave {
   std::string key;
@@ -69,8 +70,7 @@ void SaveQueue::StopWorkers() {
 }
 
 size_t SaveQueue::DefaultWorkers() {
-  const size_t processors = std::thread::hardware_concurrency();
-  return std::clamp<size_t>(processors, 1, 4);
+  return std::clamp<size_t>(WorkerThreads(), 1, 4);
 }
 
 void SaveQueue::HandOn(std::function<void()> calls) {
