@@ -5,50 +5,22 @@
 
 #include "engine/archive/ArchiveFileWriter.h"
 #include "engine/archive/Cp949Text.h"
+#include "engine/fs/Win32Handle.h"
+#include "engine/text/WideTextWin32.h"
 #include "imaging/Errors.h"
 
-namespace {
-
-std::wstring Widened(UINT codePage, std::string_view text) {
-  if (text.empty())
-    return {};
-  const int length = ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(),
-                                           static_cast<int>(text.size()), nullptr, 0);
-  if (length <= 0)
-    return {};
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                        wide.data(), length);
-  return wide;
-}
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE)
-      ::CloseHandle(handle_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 void WriteArchiveEntryFile(std::string_view folder, std::string_view name, std::string_view bytes) {
   const std::string shown = std::string(folder) + "\\" + Cp949ToUtf8(name);
-  std::wstring relative = Widened(949, name);
+  std::wstring relative = WideText::Strict(949, name).value_or(std::wstring());
   if (relative.empty())
     throw FileCreateError(shown, "The name is not code page 949.");
   for (wchar_t& c : relative) {
     if (c == L'/')
       c = L'\\';
   }
-  std::wstring path = Widened(CP_ACP, folder);
+  std::wstring path = WideText::Strict(CP_ACP, folder).value_or(std::wstring());
   for (size_t at = relative.find(L'\\'); at != std::wstring::npos;
        at = relative.find(L'\\', at + 1)) {
     const std::wstring level = path + L"\\" + relative.substr(0, at);
@@ -56,8 +28,8 @@ void WriteArchiveEntryFile(std::string_view folder, std::string_view name, std::
       throw FileCreateError(shown, "Its folder cannot be created.");
   }
   path += L"\\" + relative;
-  const FileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  const Win32Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.Get() == INVALID_HANDLE_VALUE)
     throw FileCreateError(shown, "The system refused to create it.");
   size_t written = 0;

@@ -5,22 +5,13 @@
 #include "engine/archive/GameFileSearch.h"
 #include "engine/archive/LooseGameFolder.h"
 #include "engine/fs/Fs.h"
+#include "engine/fs/Win32Handle.h"
+#include "engine/text/WideTextWin32.h"
 #include "imaging/Errors.h"
 
 namespace LooseGameFolder {
 
 namespace {
-
-std::wstring Widened(UINT codePage, std::string_view text) {
-  if (text.empty())
-    return {};
-  const int length =
-      ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length > 0 ? length : 0), L'\0');
-  ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-  return wide;
-}
 
 std::string Narrowed(const std::wstring& wide) {
   if (wide.empty())
@@ -40,23 +31,9 @@ constexpr char kPartSeparator = '\t';
 
 std::wstring WidePath(const std::string& folder) {
   const size_t tab = folder.find(kPartSeparator);
-  return Widened(CP_ACP, folder.substr(0, tab)) + Widened(949, folder.substr(tab + 1));
+  return WideText::Lenient(CP_ACP, folder.substr(0, tab)) +
+         WideText::Lenient(949, folder.substr(tab + 1));
 }
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE)
-      ::CloseHandle(handle_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 void ListBelow(const std::wstring& base, const std::wstring& relative,
                std::vector<std::string>& out, int depth) {
@@ -103,12 +80,12 @@ std::vector<std::string> ListFiles(const std::string& folder) {
 std::optional<std::string> Read(const std::string& folder, std::string_view name) {
   if (!Fs::IsContainedPath(name))
     return std::nullopt;
-  const std::wstring path = WidePath(folder) + L"\\" + Widened(CP_ACP, name);
+  const std::wstring path = WidePath(folder) + L"\\" + WideText::Lenient(CP_ACP, name);
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
     return std::nullopt;
-  const FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const Win32Handle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER size{};
   if (file.Get() == INVALID_HANDLE_VALUE || !::GetFileSizeEx(file.Get(), &size) ||
       size.QuadPart > (1LL << 30))

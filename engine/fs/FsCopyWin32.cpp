@@ -15,19 +15,6 @@
 namespace Fs {
 namespace {
 
-std::string LastErrorText() {
-  char* text = nullptr;
-  const DWORD error = ::GetLastError();
-  const DWORD length = ::FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string result = length != 0 ? std::string(text, length) : "Error " + std::to_string(error);
-  ::LocalFree(text);
-  while (!result.empty() && (result.back() == '\n' || result.back() == '\r'))
-    result.pop_back();
-  return result;
-}
-
 // Closes the handle, and deletes the temporary file it was opened on unless kept.
 class OpenFile {
  public:
@@ -61,7 +48,7 @@ void CopyFileStreamed(std::string_view fromPath, std::string_view toPath, size_t
                               FILE_FLAG_SEQUENTIAL_SCAN));
   LARGE_INTEGER size{};
   if (in.Handle() == INVALID_HANDLE_VALUE || !::GetFileSizeEx(in.Handle(), &size))
-    throw FileOpenError(source, LastErrorText());
+    throw FileOpenError(source, win32::SystemErrorText(::GetLastError()));
   const std::string target(toPath);
   std::string temporary;
   HANDLE created = INVALID_HANDLE_VALUE;
@@ -72,7 +59,7 @@ void CopyFileStreamed(std::string_view fromPath, std::string_view toPath, size_t
       break;
   }
   if (created == INVALID_HANDLE_VALUE)
-    throw FileCreateError(target, LastErrorText());
+    throw FileCreateError(target, win32::SystemErrorText(::GetLastError()));
   OpenFile out(created, temporary);
 
   const uint64_t total = static_cast<uint64_t>(size.QuadPart);
@@ -92,15 +79,15 @@ void CopyFileStreamed(std::string_view fromPath, std::string_view toPath, size_t
       throw FileOpenError(source, "The file cannot be read.");
     DWORD put = 0;
     if (!::WriteFile(out.Handle(), buffer.get(), got, &put, nullptr) || put != got)
-      throw FileCreateError(target, LastErrorText());
+      throw FileCreateError(target, win32::SystemErrorText(::GetLastError()));
     if (budget)
       *budget -= got;
     copied += got;
   }
   if (!out.Close())
-    throw FileCreateError(target, LastErrorText());
+    throw FileCreateError(target, win32::SystemErrorText(::GetLastError()));
   if (!win32::MoveReplacing(temporary, target))
-    throw FileCreateError(target, LastErrorText());
+    throw FileCreateError(target, win32::SystemErrorText(::GetLastError()));
   out.Keep();
 }
 

@@ -3,22 +3,10 @@
 #include <windows.h>
 
 #include "engine/fs/FsNames.h"
+#include "engine/text/WideTextWin32.h"
 
 namespace Fs {
 namespace {
-
-std::optional<std::wstring> ToWide(UINT codePage, std::string_view text) {
-  if (text.empty())
-    return std::wstring();
-  const int length = ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(),
-                                           static_cast<int>(text.size()), nullptr, 0);
-  if (length <= 0)
-    return std::nullopt;
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                        wide.data(), length);
-  return wide;
-}
 
 std::optional<std::string> FromWide(UINT codePage, const std::wstring& wide) {
   if (wide.empty())
@@ -40,12 +28,12 @@ std::optional<std::string> FromWide(UINT codePage, const std::wstring& wide) {
 }  // namespace
 
 std::optional<std::string> CodePageToUtf8(std::string_view text) {
-  const std::optional<std::wstring> wide = ToWide(CP_ACP, text);
+  const std::optional<std::wstring> wide = WideText::Strict(CP_ACP, text);
   return wide ? FromWide(CP_UTF8, *wide) : std::nullopt;
 }
 
 std::optional<std::string> Utf8ToCodePage(std::string_view text) {
-  const std::optional<std::wstring> wide = ToWide(CP_UTF8, text);
+  const std::optional<std::wstring> wide = WideText::Strict(CP_UTF8, text);
   return wide ? FromWide(CP_ACP, *wide) : std::nullopt;
 }
 

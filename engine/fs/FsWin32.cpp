@@ -17,25 +17,10 @@
 #include "engine/fs/FsReplacedFile.h"
 #include "engine/fs/FsWin32Calls.h"
 #include "engine/fs/TemporaryName.h"
+#include "engine/text/WideTextWin32.h"
 #include "imaging/Errors.h"
 
 namespace Fs {
-namespace {
-
-// The system's text for a Win32 error code, in the ANSI code page like every engine string.
-std::string SystemErrorText(DWORD error) {
-  char* text = nullptr;
-  const DWORD length = ::FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string result = length != 0 ? std::string(text, length) : "Error " + std::to_string(error);
-  ::LocalFree(text);
-  while (!result.empty() && (result.back() == '\n' || result.back() == '\r'))
-    result.pop_back();
-  return result;
-}
-
-}  // namespace
 
 std::string NativePath(std::string_view path, FolderNames*) {
   return std::string(path);
@@ -124,7 +109,7 @@ void WriteFilePieces(std::string_view path, std::span<const std::string_view> pi
     throw FileCreateError(std::string(path), ErrorText(writeError));
   }
   if (!win32::MoveReplacing(temporary, target)) {
-    const std::string reason = SystemErrorText(::GetLastError());
+    const std::string reason = win32::SystemErrorText(::GetLastError());
     win32::DeleteFileAt(temporary);
     throw FileCreateError(std::string(path), reason);
   }
@@ -148,14 +133,7 @@ std::vector<std::string> FindFiles(std::string_view pattern) {
 
 std::filesystem::path ToFsPath(std::string_view nativePath) {
   const UINT codePage = IsUtf8Path(nativePath) ? CP_UTF8 : CP_ACP;
-  nativePath = UnmarkedPath(nativePath);
-  if (nativePath.empty())
-    return {};
-  const int length = ::MultiByteToWideChar(codePage, 0, nativePath.data(),
-                                           static_cast<int>(nativePath.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  ::MultiByteToWideChar(codePage, 0, nativePath.data(), static_cast<int>(nativePath.size()),
-                        wide.data(), length);
+  std::wstring wide = WideText::Lenient(codePage, UnmarkedPath(nativePath));
   return std::filesystem::path(std::move(wide));
 }
 

@@ -46,4 +46,16 @@ bool DeleteFileAt(const std::string& path) {
   return (IsUtf8Path(path) ? ::DeleteFileW(Wide(path).c_str()) : ::DeleteFileA(path.c_str())) != 0;
 }
 
+std::string SystemErrorText(DWORD error) {
+  char* text = nullptr;
+  const DWORD length = ::FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string result = length != 0 ? std::string(text, length) : "Error " + std::to_string(error);
+  ::LocalFree(text);
+  while (!result.empty() && (result.back() == '\n' || result.back() == '\r'))
+    result.pop_back();
+  return result;
+}
+
 }  // namespace Fs::win32

@@ -16,4 +16,7 @@ HANDLE OpenFile(const std::string& path, DWORD access, DWORD share, DWORD dispos
 bool MoveReplacing(const std::string& from, const std::string& to);
 bool DeleteFileAt(const std::string& path);
 
+// The system's text for a Win32 error code, in the ANSI code page like every engine string.
+std::string SystemErrorText(DWORD error);
+
 }  // namespace Fs::win32

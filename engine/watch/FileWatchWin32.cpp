@@ -8,18 +8,11 @@
 #include <cwchar>
 
 #include "engine/fs/Fs.h"
+#include "engine/text/WideTextWin32.h"
 #include "engine/watch/FileWatch.h"
 #include "engine/watch/FileWatchPlatform.h"
 
 namespace {
-
-std::wstring WideText(const std::string& text) {
-  const int length =
-      ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
 
 // A folder being watched: its handle and one read of its changes always pending.
 struct WatchedFolder {
@@ -154,7 +147,7 @@ void FolderWatch::Rearm(const std::vector<WatchedFile>& names) {
         throw Fs::FolderError("Cannot watch the folder \"" + watched.folder + "\".");
       handles.events.push_back(handles.folders.back()->overlapped.hEvent);
     }
-    handles.wideNames.push_back(WideText(watched.name));
+    handles.wideNames.push_back(WideText::Lenient(CP_ACP, watched.name));
     handles.guards.push_back(watched.guard);
     handles.folderOf.push_back(k);
   }
