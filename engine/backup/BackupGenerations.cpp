@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <ctime>
 #include <utility>
 
 #include "engine/NameValueList.h"
 #include "engine/backup/BackupCopy.h"
 #include "engine/backup/Sha256.h"
 #include "engine/fs/Fs.h"
+#include "engine/text/LocalTimeText.h"
 #include "engine/text/PathText.h"
 #include "imaging/Errors.h"
 
@@ -35,19 +35,6 @@ std::optional<std::pair<std::string, int>> GenerationOrder(std::string_view name
     return std::nullopt;
   return std::pair{std::string(name.substr(0, kTimeLength)),
                    std::stoi(std::string(rest.substr(1)))};
-}
-
-std::string LocalTimeText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
 }
 
 std::string SnapshotText(const std::vector<Fs::TreeFile>& files) {
@@ -112,7 +99,7 @@ void BackupGenerations::MakeFolder() const {
 }
 
 std::string BackupGenerations::NewTimedName(std::string_view prefix) const {
-  const std::string base = std::string(prefix) + LocalTimeText();
+  const std::string base = std::string(prefix) + LocalTimeText("%Y%m%d-%H%M%S");
   std::string name = base;
   for (int n = 2; Fs::DirectoryExists(PathOf(name)) ||
                   Fs::DirectoryExists(PathOf(name + std::string(kPartial)));

@@ -1,6 +1,6 @@
 #include "engine/watch/WatchLoop.h"
 
-#include <ctime>
+#include "engine/text/LocalTimeText.h"
 
 void RunWatchLoop(const WaitForChanges& wait, std::chrono::milliseconds settle,
                   const std::function<void(const WatchChanges& saved)>& saved) {
@@ -21,14 +21,5 @@ void RunWatchLoop(const WaitForChanges& wait, std::chrono::milliseconds settle,
 }
 
 std::string TimeOfDay() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  char text[16];
-  std::strftime(text, sizeof text, "%H:%M:%S", &local);
-  return text;
+  return LocalTimeText("%H:%M:%S");
 }
