@@ -61,6 +61,24 @@ GameFileSearch GameFilesOf(const LayoutTools::Inputs& inputs) {
   return game;
 }
 
+// A picture the tools draw is offered beside the template, named after the layout.
+std::string PictureBesideTemplate(const LayoutTools::Inputs& inputs, std::string_view suffix) {
+  std::string suggested = PathText::FileFolder(inputs.TemplateFile);
+  if (!suggested.empty() && suggested.back() != '\\' && suggested.back() != '/')
+    suggested += Fs::kSeparator;
+  return suggested + WithoutExtension(PathText::FileNamePart(inputs.LayoutFile)) +
+         std::string(suffix);
+}
+
+void SavePicture(Report& report, TextPart saved, const std::string& file, const TABitmap& picture,
+                 const std::vector<PartedText>& notes) {
+  SaveImageFile(file, picture, pf32bit);
+  report.AddNoteParts({std::move(saved), Plain(" " + file + " (" +
+                                               SizeText(picture.Width(), picture.Height()) + ")")});
+  for (const PartedText& note : notes)
+    report.AddNoteParts(note);
+}
+
 }  // namespace
 
 LayoutTools::LayoutTools(AppState& state, MainWindowFace& face) : state_(state), face_(face) {}
@@ -132,11 +150,8 @@ bool LayoutTools::MayReplace(const std::string& chosen, const std::string& writt
 void LayoutTools::SaveGuide(Report& report, const Inputs& inputs, GuideCanvas canvas) {
   const FormatLines layout = ReadFormatLines(inputs.LayoutFile);
   const std::string layoutName = PathText::FileNamePart(inputs.LayoutFile);
-  std::string suggested = PathText::FileFolder(inputs.TemplateFile);
-  if (!suggested.empty() && suggested.back() != '\\' && suggested.back() != '/')
-    suggested += Fs::kSeparator;
-  suggested += WithoutExtension(layoutName) +
-               (canvas == GuideCanvas::Transparent ? "-outline.png" : "-guide.png");
+  const std::string suggested = PictureBesideTemplate(
+      inputs, canvas == GuideCanvas::Transparent ? "-outline.png" : "-guide.png");
   const std::optional<std::string> chosen =
       face_.RunSaveDialogFor(suggested, FileDialogFilter{"PNG", {"*.png"}});
   if (!chosen)
@@ -152,12 +167,7 @@ void LayoutTools::SaveGuide(Report& report, const Inputs& inputs, GuideCanvas ca
       outlineOnly ? std::nullopt : ReadTemplate(inputs.TemplateFile, notes);
   const TABitmap guide =
       DrawLayoutGuide(layout, templateImage ? &*templateImage : nullptr, outlineOnly);
-  SaveImageFile(guideFile, guide, pf32bit);
-  report.AddNoteParts(
-      {CaptionPart(CaptionKey::GuideSaved),
-       Plain(" " + guideFile + " (" + SizeText(guide.Width(), guide.Height()) + ")")});
-  for (const PartedText& note : notes)
-    report.AddNoteParts(note);
+  SavePicture(report, CaptionPart(CaptionKey::GuideSaved), guideFile, guide, notes);
   report.FinishJob(static_cast<int>(layout.List.Count()));
 }
 
@@ -248,23 +258,17 @@ void LayoutTools::DiffSkins(Report& report, const Inputs& inputs) {
     report.AddNoteParts({Plain(DifferenceText(difference))});
 
   if (options.Layout) {
-    std::string suggested = PathText::FileFolder(inputs.TemplateFile);
-    if (!suggested.empty() && suggested.back() != '\\' && suggested.back() != '/')
-      suggested += Fs::kSeparator;
-    suggested += WithoutExtension(PathText::FileNamePart(inputs.LayoutFile)) + "-diff.png";
+    const std::string suggested = PictureBesideTemplate(inputs, "-diff.png");
     if (const std::optional<std::string> chosen =
             face_.RunSaveDialogFor(suggested, FileDialogFilter{"PNG", {"*.png"}})) {
       const std::string pictureFile = WithExtension(*chosen, ".png");
-      std::vector<PartedText> notes;
-      const std::optional<TABitmap> templateImage = ReadTemplate(inputs.TemplateFile, notes);
-      const TABitmap picture =
-          DrawSkinDiff(layout, templateImage ? &*templateImage : nullptr, differences);
-      SaveImageFile(pictureFile, picture, pf32bit);
-      report.AddNoteParts(
-          {CaptionPart(CaptionKey::DiffSaved),
-           Plain(" " + pictureFile + " (" + SizeText(picture.Width(), picture.Height()) + ")")});
-      for (const PartedText& note : notes)
-        report.AddNoteParts(note);
+      if (MayReplace(*chosen, pictureFile)) {
+        std::vector<PartedText> notes;
+        const std::optional<TABitmap> templateImage = ReadTemplate(inputs.TemplateFile, notes);
+        SavePicture(report, CaptionPart(CaptionKey::DiffSaved), pictureFile,
+                    DrawSkinDiff(layout, templateImage ? &*templateImage : nullptr, differences),
+                    notes);
+      }
     }
   }
   report.FinishJob(static_cast<int>(differences.size()));

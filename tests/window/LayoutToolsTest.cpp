@@ -178,6 +178,13 @@ TEST_F(LayoutToolsTest, DiffAsksForTheOtherSkinAndSavesThePictureWhereTheDialogS
   EXPECT_EQ(ColourAt(picture, 0, 0), kDiffMarkColour);
   EXPECT_NE(ColourAt(picture, 1, 0), kDiffMarkColour);
   EXPECT_TRUE(face_.Errors.empty());
+
+  // The dialog chose "d", so "d.png" is asked for before it is replaced; a no keeps it.
+  dir_.Write("pictures/d.png", "mine");
+  logic_->Menu_DiffSkinsClick();
+  ASSERT_EQ(face_.Questions.size(), 1u);
+  EXPECT_NE(face_.Questions[0].find(dir_ / "pictures/d.png"), std::string::npos);
+  EXPECT_EQ(dir_.Read("pictures/d.png"), "mine");
 }
 
 TEST_F(LayoutToolsTest, CheckGoesOnWithoutATemplateOrSkinFolderItCannotRead) {
