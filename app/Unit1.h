@@ -146,6 +146,7 @@ class TMainForm : public QWidget, private MainWindowFace {
   void ShowError(const std::string& message) override;
   std::optional<int> RunContextMenu(const std::vector<ContextMenuItem>& items) override;
   void SetVantrimCaption(const std::string& text) override;
+  void SetWindowTitle(const PartedText& title) override;
   std::optional<uint32_t> RunColourDialog(uint32_t colour) override;
   void WakeWindowThread() override;
   bool AskYesNo(const std::string& question) override;

@@ -237,6 +237,10 @@ void TMainForm::SetVantrimCaption(const std::string& text) {
   Btn_Vantrim->setText(ToQString(text));
 }
 
+void TMainForm::SetWindowTitle(const PartedText& title) {
+  setWindowTitle(ToQString(Joined(title)));
+}
+
 std::optional<uint32_t> TMainForm::RunColourDialog(uint32_t colour) {
   const QColor chosen = QColorDialog::getColor(
       QColor(static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),

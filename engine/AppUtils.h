@@ -113,6 +113,8 @@ inline constexpr std::string_view WorkflowLayout = "Help.WorkflowLayout";
 inline constexpr std::string_view WorkflowTemplate = "Help.WorkflowTemplate";
 inline constexpr std::string_view WorkflowEdit = "Help.WorkflowEdit";
 inline constexpr std::string_view WorkflowCut = "Help.WorkflowCut";
+inline constexpr std::string_view TitleWatching = "Title.Watching";
+inline constexpr std::string_view TitleWatchError = "Title.WatchError";
 }  // namespace CaptionKey
 
 // The built-in captions: the 16 pairs, each of the first 15 ended by LF CR (Shift_JIS bytes).

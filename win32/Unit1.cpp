@@ -616,6 +616,10 @@ void TMainForm::SetVantrimCaption(const std::string& text) {
   SetWindowTextW(Control(Btn_Vantrim), FromSjis(text).c_str());
 }
 
+void TMainForm::SetWindowTitle(const PartedText& title) {
+  SetWindowTextW(window_, FromParts(title).c_str());
+}
+
 std::optional<uint32_t> TMainForm::RunColourDialog(uint32_t colour) {
   // A COLORREF is 0x00BBGGRR.
   const auto swapRedBlue = [](uint32_t value) {

@@ -108,6 +108,9 @@ class MainWindowFace {
   virtual std::optional<int> RunContextMenu(const std::vector<ContextMenuItem>& items) = 0;
   // The temp>>skin button's caption alone, which also tells whether the watch runs.
   virtual void SetVantrimCaption(const std::string& text) = 0;
+  // The window's title (and so its taskbar button's text); setting it never brings the window
+  // forward.
+  virtual void SetWindowTitle(const PartedText& title) = 0;
   // The colour dialog opening on colour (0xRRGGBB); gives the chosen colour, nothing when
   // cancelled.
   virtual std::optional<uint32_t> RunColourDialog(uint32_t colour) = 0;

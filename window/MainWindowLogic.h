@@ -178,7 +178,7 @@ class MainWindowLogic {
   void SetOpenDialogFilter();
   void FillFormatBox();
   void ApplyCaptions();
-  // The temp>>skin button's caption for the watch running or not.
+  // The temp>>skin button's caption and the window's title for the watch running or not.
   void ShowWatchState();
   // The watch toggle and the key colours, in the temp>>skin button's context menu.
   void AddWatchAndKeyColourCommands();

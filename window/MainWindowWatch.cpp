@@ -97,6 +97,7 @@ void MainWindowLogic::ShowWatchState() {
   face_.SetVantrimCaption(watch_.Running()
                               ? CaptionOrAdded(state_.CaptionList, CaptionKey::VantrimWatching)
                               : Caption(state_.CaptionList, CaptionKey::Vantrim));
+  face_.SetWindowTitle(MainWindowTitle(state_.CaptionList, watch_.Running(), watch_.Last()));
 }
 
 void MainWindowLogic::ChooseKeyColour() {

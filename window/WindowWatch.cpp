@@ -94,9 +94,11 @@ void WindowWatch::Start(AppState& state, Report& report, Inputs inputs) {
   auto session = std::make_unique<Session>(state, report, std::move(inputs));
   // Unlike a re-cut, a first run that fails leaves the watch off, with the error thrown.
   const WatchRunResult first = session->Cut.CutAll();
-  EndJob(*session, WatchRunLine(state.CaptionList, TimeOfDay(), first));
+  const std::string time = TimeOfDay();
+  EndJob(*session, WatchRunLine(state.CaptionList, time, first));
   session->Waiter = std::thread([this, &session = *session] { Wait(session); });
   session_ = std::move(session);
+  last_ = LastRun{time, first};
 }
 
 void WindowWatch::Stop() {
@@ -105,6 +107,7 @@ void WindowWatch::Stop() {
   session_->Files.RequestStop();
   session_->Waiter.join();
   session_.reset();
+  last_.reset();
   const std::lock_guard lock(pendingMutex_);
   pending_ = {};
   woken_ = false;
@@ -158,9 +161,13 @@ void WindowWatch::RunPending() {
     try {
       const WatchRunResult run =
           saved.Layout ? session.Cut.LayoutSaved() : session.Cut.TemplateSaved();
-      line = WatchRunLine(session.State.CaptionList, TimeOfDay(), run);
+      const std::string time = TimeOfDay();
+      line = WatchRunLine(session.State.CaptionList, time, run);
+      last_ = LastRun{time, run};
     } catch (const std::exception& error) {
-      line = {{TimeOfDay() + "  " + error.what(), CodePage::System}};
+      const std::string time = TimeOfDay();
+      line = {{time + "  " + error.what(), CodePage::System}};
+      last_ = LastRun{time, std::nullopt};
     }
     EndJob(session, line);
   }
@@ -193,4 +200,37 @@ PartedText WatchRunLine(const NameValueList& captions, const std::string& timeOf
           plain(", " + std::to_string(run.Failed)),
           caption(CaptionKey::WatchFailed),
           plain("  (" + std::to_string(ms) + " ms)")};
+}
+
+PartedText MainWindowTitle(const NameValueList& captions, bool watching,
+                           const std::optional<WindowWatch::LastRun>& last) {
+  PartedText title{{"quorvane", CodePage::ShiftJis}};
+  if (!watching)
+    return title;
+  const auto caption = [&](std::string_view key) {
+    title.push_back({CaptionOrAdded(captions, key), CodePage::ShiftJis});
+  };
+  const auto plain = [&](std::string text) {
+    title.push_back({std::move(text), CodePage::System});
+  };
+  plain(" - ");
+  caption(CaptionKey::TitleWatching);
+  if (!last)
+    return title;
+  plain(" (" + last->TimeOfDay + " ");
+  if (!last->Result) {
+    caption(CaptionKey::TitleWatchError);
+  } else if (!last->Result->Missing.empty()) {
+    caption(CaptionKey::WatchWaiting);
+    plain(" " + PathText::FileNamePart(last->Result->Missing));
+  } else {
+    plain(std::to_string(last->Result->Written));
+    caption(CaptionKey::WatchWritten);
+    if (last->Result->Failed > 0) {
+      plain(", " + std::to_string(last->Result->Failed));
+      caption(CaptionKey::WatchFailed);
+    }
+  }
+  plain(")");
+  return title;
 }

@@ -25,10 +25,10 @@
 #include "engine/AppMain.h"
 #include "engine/NameValueList.h"
 #include "engine/text/PartedText.h"
+#include "engine/watch/TemplateToSkinWatch.h"
 #include "engine/watch/WatchLoop.h"
 
 class Report;
-struct WatchRunResult;
 
 class WindowWatch {
  public:
@@ -59,6 +59,15 @@ class WindowWatch {
   void Stop();
   bool Running() const { return session_ != nullptr; }
 
+  // How the last run of a watch ended: its time of day (HH:MM:SS) and its result, nothing in
+  // Result when it ended with an error (a template saved half-way).
+  struct LastRun {
+    std::string TimeOfDay;
+    std::optional<WatchRunResult> Result;
+  };
+  // Nothing while no watch runs.
+  const std::optional<LastRun>& Last() const { return last_; }
+
   // On the window thread: one re-cut for the saves handed over since the last call, if the
   // watch still runs. Each re-cut is a job of the report, ended by its summary line; a re-cut
   // that fails (a template saved half-way) is a job with the error's line, and the watch goes
@@ -75,6 +84,7 @@ class WindowWatch {
 
   std::function<void()> wake_;
   std::unique_ptr<Session> session_;
+  std::optional<LastRun> last_;
   // What the worker hands over; woken_: a wake is on its way that has not been answered.
   std::mutex pendingMutex_;
   WatchChanges pending_;
@@ -86,3 +96,9 @@ class WindowWatch {
 // for a run that found its template or layout missing, the time and the file waited for.
 PartedText WatchRunLine(const NameValueList& captions, const std::string& timeOfDay,
                         const WatchRunResult& run);
+
+// The main window's title: "quorvane", and while a watch runs, its state after it (watching,
+// then what its last run did at what time, or the file it waits for), so that the run shows on
+// the taskbar without a window coming forward.
+PartedText MainWindowTitle(const NameValueList& captions, bool watching,
+                           const std::optional<WindowWatch::LastRun>& last);

@@ -76,6 +76,8 @@ class MainWindowInputsTest : public QObject {
     rightClick();
     QVERIFY(main.Logic().Watching());
     QCOMPARE(main.Btn_Vantrim->text(), QStringLiteral("temp>>skin (監視中)"));
+    QVERIFY2(main.windowTitle().startsWith(QStringLiteral("quorvane - 監視中 (")),
+             qPrintable(main.windowTitle()));
     const QByteArray before = folder.Read(QStringLiteral("skins/tmpl/left.bmp"));
     QVERIFY(!before.isEmpty());
 
@@ -84,10 +86,14 @@ class MainWindowInputsTest : public QObject {
     SaveImageFile(folder.File(QStringLiteral("tmpl.png")).toStdString(), changed, 7);
     QTRY_VERIFY_WITH_TIMEOUT(folder.Read(QStringLiteral("skins/tmpl/left.bmp")) != before, 10000);
     QVERIFY(windows.report.isVisible());
+    // Both halves changed: "2枚書込" in the title.
+    QVERIFY2(main.windowTitle().endsWith(QStringLiteral(" 2枚書込)")),
+             qPrintable(main.windowTitle()));
 
     rightClick();
     QVERIFY(!main.Logic().Watching());
     QCOMPARE(main.Btn_Vantrim->text(), QStringLiteral("temp>>skin"));
+    QCOMPARE(main.windowTitle(), QStringLiteral("quorvane"));
   }
 
   void theButtonsRunTheConversionsOnTheInputs() {

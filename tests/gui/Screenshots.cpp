@@ -10,9 +10,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <initializer_list>
 
 #include "app/FolderDialog.h"
 #include "app/OwnerDrawComboBox.h"
@@ -50,6 +52,24 @@ TABitmap SampleBitmap(int width, int height) {
   }
   bitmap.FrameRect({0, 0, width, height}, clBlack);
   return bitmap;
+}
+
+// What the screen shows of the rectangle that holds every widget of widgets, as a person sees
+// it (a window with a menu open over it).
+bool SaveScreen(std::initializer_list<QWidget*> widgets, const QDir& folder, const char* name) {
+  QApplication::processEvents();
+  QRect area;
+  for (const QWidget* widget : widgets)
+    area |= widget->frameGeometry();
+  const QString path = folder.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+  const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(),
+                                                                       area.width(), area.height());
+  if (!picture.save(path)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(path));
+  return true;
 }
 
 }  // namespace
@@ -124,10 +144,38 @@ int main(int argc, char** argv) {
   ok &= Save(reportForm, folder, "report-failures");
   reportForm.hide();
 
+  // A first start: the program folder holds the sample layout and its template, as the
+  // packages ship them, and no settings file yet.
+  const QString formats = QStringLiteral(QUORVANE_FORMATS_DIR);
+  {
+    QTemporaryDir firstFolder;
+    for (const char* file : {"sample.qvl", "sample-template.png"}) {
+      const QString name = QString::fromLatin1(file);
+      if (!QFile::copy(formats + u'/' + name, firstFolder.filePath(name))) {
+        std::fprintf(stderr, "cannot copy %s\n", file);
+        ok = false;
+      }
+    }
+    AppState firstState;
+    firstState.CaptionList.SetText(DefaultCaptions);
+    TMainForm firstForm(firstState, firstFolder.path().toStdString() + "/");
+    firstForm.AttachWindows(reportForm, versionForm);
+    firstForm.move(16, 16);
+    firstForm.show();
+    ok &= Save(firstForm, folder, "first-start");
+    // Its menu bar's layout menu opened from the bar, over the window, as the screen shows it.
+    QAction* const layoutTitle = firstForm.MenuBar1->actions().value(0);
+    firstForm.MenuBar1->setActiveAction(layoutTitle);
+    if (QMenu* const layoutMenu = layoutTitle->menu()) {
+      ok &= SaveScreen({&firstForm, layoutMenu}, folder, "main-menu-open");
+      layoutMenu->close();
+    }
+    firstForm.hide();
+  }
+
   // The sample layout's rectangles over the thumbnail of its template, in a program folder
   // that holds the sample layout.
   QTemporaryDir programFolder;
-  const QString formats = QStringLiteral(QUORVANE_FORMATS_DIR);
   if (!QFile::copy(formats + QStringLiteral("/sample.qvl"),
                    programFolder.filePath(QStringLiteral("sample.qvl")))) {
     std::fprintf(stderr, "cannot copy the sample layout\n");

@@ -82,6 +82,17 @@ class MainWindowWatchTest : public MainWindowFixture {
   }
 };
 
+// Whether title is the window's while the watch runs: "quorvane - 監視中 (HH:MM:SS " + what +
+// ")". what is plain bytes: Shift_JIS ones may read as a regular expression's signs.
+bool IsWatchingTitle(const std::string& title, const std::string& what) {
+  const std::string start = "quorvane - \x8A\xC4\x8E\x8B\x92\x86 (";
+  const size_t timeLength = 8;
+  return title.size() == start.size() + timeLength + what.size() + 2 && title.starts_with(start) &&
+         std::regex_match(title.substr(start.size(), timeLength),
+                          std::regex("\\d\\d:\\d\\d:\\d\\d")) &&
+         title.ends_with(" " + what + ")");
+}
+
 // "HH:MM:SS  N枚書込, M枚変更なし, F枚失敗  (T ms)"
 std::regex RunLine(int written, int unchanged, int failed) {
   return std::regex("\\d\\d:\\d\\d:\\d\\d  " + std::to_string(written) +
@@ -97,6 +108,8 @@ TEST_F(MainWindowWatchTest, TheToggleCutsOnceThenAfterEachSaveUntilItIsStopped) 
   ASSERT_TRUE(logic.Run([&] { logic.WatchClicked(); }));
   EXPECT_TRUE(logic.Watching());
   EXPECT_EQ(face_.VantrimCaption, kVantrimWatching);
+  // "2枚書込": the first run wrote both files.
+  EXPECT_TRUE(IsWatchingTitle(face_.Title, "2\x96\x87\x8F\x91\x8D\x9E")) << face_.Title;
   ASSERT_EQ(JobNotes().size(), 1u);
   EXPECT_TRUE(std::regex_match(JobNotes()[0], RunLine(2, 0, 0))) << JobNotes()[0];
   // Its three counts' captions keep their code page apart from the numbers.
@@ -122,6 +135,7 @@ TEST_F(MainWindowWatchTest, TheToggleCutsOnceThenAfterEachSaveUntilItIsStopped) 
   EXPECT_NE(fs::last_write_time(skin + "/left.bmp"), old);
   EXPECT_EQ(fs::last_write_time(skin + "/sub/right.png"), rightTime);
   EXPECT_EQ(state_.WorkBitmap.ScanLine(0)[0], 99);
+  EXPECT_TRUE(IsWatchingTitle(face_.Title, "1\x96\x87\x8F\x91\x8D\x9E")) << face_.Title;
   EXPECT_FALSE(face_.TakeWake(kQuietAfterSave));
 
   // A template saved half-way is reported in a job of its own (its error's line), and the
@@ -135,6 +149,11 @@ TEST_F(MainWindowWatchTest, TheToggleCutsOnceThenAfterEachSaveUntilItIsStopped) 
   EXPECT_TRUE(report_.Finished());
   EXPECT_TRUE(logic.Watching());
   EXPECT_TRUE(face_.Errors.empty());
+  // "エラー (レポートを参照)"
+  EXPECT_TRUE(IsWatchingTitle(face_.Title,
+                              "\x83\x47\x83\x89\x81\x5B (\x83\x8C\x83\x7C\x81\x5B\x83\x67"
+                              "\x82\xF0\x8E\x51\x8F\xC6)"))
+      << face_.Title;
   WriteTemplate(dir_, 1);
   ASSERT_TRUE(RunSave(logic));
   ASSERT_EQ(JobNotes().size(), 4u);
@@ -144,6 +163,7 @@ TEST_F(MainWindowWatchTest, TheToggleCutsOnceThenAfterEachSaveUntilItIsStopped) 
   logic.WatchClicked();
   EXPECT_FALSE(logic.Watching());
   EXPECT_EQ(face_.VantrimCaption, kVantrim);
+  EXPECT_EQ(face_.Title, "quorvane");
   WriteTemplate(dir_, 50);
   EXPECT_FALSE(face_.TakeWake(kQuietAfterSave));
   logic.RunWatchPending();
@@ -238,6 +258,12 @@ TEST_F(MainWindowWatchTest, ATemplateRenamedAwayIsWaitedForOnItsLineAndCutOnceBa
       << JobNotes()[1];
   EXPECT_TRUE(report_.Finished());
   EXPECT_TRUE(logic.Watching());
+  EXPECT_TRUE(IsWatchingTitle(face_.Title,
+                              "\x8C\xA9\x82\xC2\x82\xA9\x82\xE7"
+                              "\x82\xC8\x82\xA2\x83\x74\x83\x40"
+                              "\x83\x43\x83\x8B\x82\xF0\x91\xD2"
+                              "\x8B\x40\x92\x86: tmpl.png"))
+      << face_.Title;
 
   // Back as it was, nothing to write; the saves after it are cut.
   fs::rename(dir_ / "tmpl.png.away", dir_ / "tmpl.png");
@@ -267,6 +293,7 @@ TEST_F(MainWindowWatchTest, ClosingTheWindowEndsTheWatchAndDoesNotStoreIt) {
   ASSERT_TRUE(logic.Close());
   EXPECT_FALSE(logic.Watching());
   EXPECT_EQ(face_.VantrimCaption, kVantrim);
+  EXPECT_EQ(face_.Title, "quorvane");
   WriteTemplate(dir_, 50);
   EXPECT_FALSE(face_.TakeWake(kQuietAfterSave));
   // Nothing of the watch is kept: the next start begins without it.
@@ -293,12 +320,79 @@ TEST_F(MainWindowWatchFocusTest, TheWatchShowsItsRunsWithoutBringingTheReportFor
   EXPECT_EQ(reportFace.Activations, 0);
   EXPECT_FALSE(reportFace.OkButtonFocused);
   EXPECT_EQ(reportFace.Message, "Complete!");
+  // The run shows in the main window's title instead, and no other window was asked for.
+  EXPECT_TRUE(IsWatchingTitle(face_.Title, "1\x96\x87\x8F\x91\x8D\x9E")) << face_.Title;
+  EXPECT_TRUE(face_.HelpPagesShown.empty());
+  EXPECT_EQ(face_.HelpWindowToggles, 0);
+  EXPECT_TRUE(face_.ContextMenusShown.empty());
 
   // Once the watch is off, a run the user starts comes to the front as before.
   ASSERT_TRUE(logic.Run([&] { logic.WatchClicked(); }));
   ASSERT_TRUE(logic.Run([&] { logic.Btn_VantrimClick(); }));
   EXPECT_EQ(reportFace.Activations, 1);
   EXPECT_TRUE(reportFace.OkButtonFocused);
+}
+
+}  // namespace
+
+namespace {
+
+WatchRunResult Counted(size_t written, size_t failed) {
+  WatchRunResult run;
+  run.Written = written;
+  run.Unchanged = 5;
+  run.Failed = failed;
+  return run;
+}
+
+WatchRunResult WaitingFor(std::string file) {
+  WatchRunResult run;
+  run.Missing = std::move(file);
+  return run;
+}
+
+TEST(MainWindowTitleTest, TheTitleNamesTheWatchAndWhatItsLastRunDid) {
+  NameValueList japanese;
+  japanese.SetText(DefaultCaptions);
+  NameValueList english;
+  english.SetText(EnglishCaptions);
+  using LastRun = WindowWatch::LastRun;
+  struct Case {
+    const NameValueList* captions;
+    bool watching;
+    std::optional<LastRun> last;
+    std::string title;
+  };
+  const Case cases[] = {
+      {&japanese, false, std::nullopt, "quorvane"},
+      // A watch that has stopped shows nothing of its last run.
+      {&japanese, false, LastRun{"10:00:00", Counted(3, 0)}, "quorvane"},
+      {&japanese, true, std::nullopt, "quorvane - \x8A\xC4\x8E\x8B\x92\x86"},
+      // "3枚書込": the unchanged files are left out.
+      {&japanese, true, LastRun{"12:34:56", Counted(3, 0)},
+       "quorvane - \x8A\xC4\x8E\x8B\x92\x86 (12:34:56 3\x96\x87\x8F\x91\x8D\x9E)"},
+      // Failures are counted where there are some: "0枚書込, 2枚失敗".
+      {&japanese, true, LastRun{"12:34:56", Counted(0, 2)},
+       "quorvane - \x8A\xC4\x8E\x8B\x92\x86 (12:34:56 0\x96\x87\x8F\x91\x8D\x9E, "
+       "2\x96\x87\x8E\xB8\x94\x73)"},
+      {&english, true, LastRun{"12:34:56", Counted(3, 1)},
+       "quorvane - watching (12:34:56 3 written, 1 failed)"},
+      // The file waited for by its name alone.
+      {&english, true, LastRun{"08:00:01", WaitingFor("C:\\work\\tmpl.png")},
+       "quorvane - watching (08:00:01 waiting for the missing file tmpl.png)"},
+      {&english, true, LastRun{"08:00:02", std::nullopt},
+       "quorvane - watching (08:00:02 error (see the report))"},
+  };
+  for (const Case& c : cases) {
+    const PartedText title = MainWindowTitle(*c.captions, c.watching, c.last);
+    EXPECT_EQ(Joined(title), c.title);
+  }
+  // The file's name keeps the system's code page apart from the captions.
+  const PartedText waiting =
+      MainWindowTitle(english, true, LastRun{"08:00:01", WaitingFor("tmpl.png")});
+  EXPECT_TRUE(std::any_of(waiting.begin(), waiting.end(), [](const TextPart& part) {
+    return part.Page == CodePage::System && part.Bytes.find("tmpl.png") != std::string::npos;
+  }));
 }
 
 }  // namespace

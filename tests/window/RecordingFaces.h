@@ -150,6 +150,10 @@ class RecordingMainWindowFace : public MainWindowFace {
     return ContextMenuAnswer;
   }
   void SetVantrimCaption(const std::string& text) override { VantrimCaption = text; }
+  void SetWindowTitle(const PartedText& title) override {
+    TitleParts = title;
+    Title = Joined(title);
+  }
   std::optional<uint32_t> RunColourDialog(uint32_t colour) override {
     ColourDialogOpenedOn = colour;
     return ColourDialogAnswer;
@@ -170,6 +174,9 @@ class RecordingMainWindowFace : public MainWindowFace {
   }
 
   std::string VantrimCaption;
+  // The window's title as last set (parts joined); the face starts with the one it is built with.
+  std::string Title{"quorvane"};
+  PartedText TitleParts;
   int TemplatePauses = 0;
   // The report window's size (nothing: no report window).
   std::optional<ReportWindowSize> ReportSize;

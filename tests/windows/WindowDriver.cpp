@@ -6,7 +6,8 @@
 // Usage: quorvane_window_driver PROGRAM-FOLDER WORK-FOLDER [PICTURE-FOLDER]
 //   PROGRAM-FOLDER holds quorvane.exe, where the driver puts a layout "drive.qvl"; WORK-FOLDER
 //   is an empty folder for the template and the skins. With PICTURE-FOLDER, the windows are
-//   also saved there as BMP pictures on the way (main, help, main-debug, report-done).
+//   also saved there as BMP pictures on the way (first-start, main, main-with-menu-bar,
+//   main-menu-open, help, help-workflow, main-debug, report-done).
 //
 // quorvane_window_driver --installed PROGRAM-FOLDER WORK-FOLDER APPDATA-FOLDER
 //   After a first run as above, with PROGRAM-FOLDER made read-only since: the program, started
@@ -118,25 +119,11 @@ std::string TemplateBmp() {
 // What a picture of a window shows: its client area, or the whole window (its menu bar too).
 enum class PictureArea { Client, Window };
 
-// Saves what the screen shows of a window as a 24-bit BMP.
-void SaveWindowPicture(HWND window, const std::wstring& path,
-                       PictureArea area = PictureArea::Client) {
-  RedrawWindow(window, nullptr, nullptr,
-               RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  RECT client;
-  GetClientRect(window, &client);
-  POINT origin{0, 0};
-  ClientToScreen(window, &origin);
-  int width = client.right;
-  int height = client.bottom;
-  if (area == PictureArea::Window) {
-    RECT frame;
-    GetWindowRect(window, &frame);
-    origin = {frame.left, frame.top};
-    width = frame.right - frame.left;
-    height = frame.bottom - frame.top;
-  }
+// Saves what the screen shows of a rectangle of it as a 24-bit BMP.
+void SaveScreenPicture(const RECT& rect, const std::wstring& path) {
+  const POINT origin{rect.left, rect.top};
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   BITMAPINFO info{};
@@ -164,6 +151,51 @@ void SaveWindowPicture(HWND window, const std::wstring& path,
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
+}
+
+// Saves what the screen shows of a window as a 24-bit BMP.
+void SaveWindowPicture(HWND window, const std::wstring& path,
+                       PictureArea area = PictureArea::Client) {
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  RECT rect;
+  if (area == PictureArea::Window) {
+    GetWindowRect(window, &rect);
+  } else {
+    GetClientRect(window, &rect);
+    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&rect), 2);
+  }
+  SaveScreenPicture(rect, path);
+}
+
+// Opens the main window's first menu from its menu bar, as Alt+L would, and saves the window
+// with the menu open over it; then closes the menu.
+void SaveOpenMenuPicture(HWND main, const std::wstring& path) {
+  PostMessageW(main, WM_SYSCOMMAND, SC_KEYMENU, L'l');
+  HWND popup = nullptr;
+  for (int i = 0; i < 100 && !popup; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    popup = FindWindowW(L"#32768", nullptr);
+    if (popup && !IsWindowVisible(popup))
+      popup = nullptr;
+  }
+  Check(popup != nullptr, "the menu bar's first menu opens");
+  if (!popup)
+    return;
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  RECT window;
+  RECT menu;
+  GetWindowRect(main, &window);
+  GetWindowRect(popup, &menu);
+  RECT both;
+  UnionRect(&both, &window, &menu);
+  SaveScreenPicture(both, path);
+  // The first key closes the menu, the second leaves the menu bar.
+  PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+  for (int i = 0; i < 50 && IsWindowVisible(popup); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
 // Where a control stands in its parent's client area.
@@ -482,6 +514,8 @@ int wmain(int argc, wchar_t** argv) {
     TerminateProcess(process.hProcess, 1);
     return 1;
   }
+  if (!pictures.empty())
+    SaveWindowPicture(main, pictures + L"\\first-start.bmp", PictureArea::Window);
 
   // The inputs, as typed; the format chosen from its box.
   SendDlgItemMessageW(main, kEditTemplateFileName, WM_SETTEXT, 0,
@@ -501,8 +535,10 @@ int wmain(int argc, wchar_t** argv) {
 
   CheckMainWindowLayout(main);
   picture(main, L"main");
-  if (!pictures.empty())
+  if (!pictures.empty()) {
     SaveWindowPicture(main, pictures + L"\\main-with-menu-bar.bmp", PictureArea::Window);
+    SaveOpenMenuPicture(main, pictures + L"\\main-menu-open.bmp");
+  }
   // The help window, and the debug status line it switches on.
   SendDlgItemMessageW(main, kBtnHelp, BM_CLICK, 0, 0);
   HWND help = WaitForWindow(L"TVersionForm");
