@@ -182,7 +182,8 @@ class MainWindowInputsTest : public QObject {
       return menu.actions().last();
     });
     const auto rightClick = [](QWidget* control) {
-      QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4));
+      QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4),
+                              control->mapToGlobal(QPoint(4, 4)));
       QApplication::sendEvent(control, &event);
     };
 
@@ -221,7 +222,8 @@ class MainWindowInputsTest : public QObject {
         }
         return nullptr;
       });
-      QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4));
+      QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4),
+                              main.Cmb_PixelFormat->mapToGlobal(QPoint(4, 4)));
       QApplication::sendEvent(main.Cmb_PixelFormat, &event);
     };
 

@@ -110,8 +110,9 @@ TEST_F(MenuBarTest, AMenuBarItemRunsTheContextMenusCommandAndSeparatesTheControl
   EXPECT_TRUE(items[button.size()].SeparatorBefore);
   EXPECT_EQ(items[button.size()].Text, CaptionText(CaptionKey::SmallestPng));
   for (size_t i = 1; i < items.size(); ++i) {
-    if (i != button.size())
+    if (i != button.size()) {
       EXPECT_FALSE(items[i].SeparatorBefore) << i;
+    }
   }
 
   // A disabled item runs nothing: the matte without a key colour.
