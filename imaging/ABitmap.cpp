@@ -195,12 +195,15 @@ void TABitmap::FillRect(const TRect& rect, TColor color) {
 
   const SplitColorBytes c = SplitColor(color);
   const uint8_t value[4] = {c.Blue, c.Green, c.Red, 0};
-  for (int64_t row = top; row < bottom; ++row) {
-    uint8_t* p = pixels_.data() + static_cast<size_t>(row) * Stride();
-    for (int64_t col = left; col < right; ++col) {
-      std::memcpy(p + col * 4, value, 4);
-    }
-  }
+  const size_t rowBytes = static_cast<size_t>(right - left) * 4;
+  uint8_t* const first =
+      pixels_.data() + static_cast<size_t>(top) * Stride() + static_cast<size_t>(left) * 4;
+  for (size_t i = 0; i < rowBytes; i += 4)
+    std::memcpy(first + i, value, 4);
+  for (int64_t row = top + 1; row < bottom; ++row)
+    std::memcpy(
+        pixels_.data() + static_cast<size_t>(row) * Stride() + static_cast<size_t>(left) * 4, first,
+        rowBytes);
 }
 
 void TABitmap::FrameRect(const TRect& rect, TColor color) {

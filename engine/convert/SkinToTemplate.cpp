@@ -120,9 +120,15 @@ void SkinToTemplate(AppState& state, Report& report, const std::string& template
     return;
   }
 
-  // The blank canvas: a fresh bitmap is opaque white; others get an opaque black fill.
+  // The blank canvas: a fresh bitmap is opaque white; others get an opaque black fill (written
+  // once: a full-opacity black blend leaves every byte 0, which is black filled in).
   try {
-    templateBitmap.SetSize(maxRight, maxBottom);
+    if (StartsWhite(templateFile)) {
+      templateBitmap.SetSize(maxRight, maxBottom);
+    } else {
+      templateBitmap = TABitmap::ForOverwrite(maxRight, maxBottom);
+      templateBitmap.FillRect({0, 0, maxRight, maxBottom}, clBlack);
+    }
   } catch (const BitmapMemoryError& error) {
     throw error.For("template");
   } catch (const ImageError& error) {
@@ -130,8 +136,6 @@ void SkinToTemplate(AppState& state, Report& report, const std::string& template
                      " x " + std::to_string(maxBottom) + " pixels, too large for a template. " +
                      error.what());
   }
-  templateBitmap.BlendRectQuad(0, 0, maxRight, maxBottom, clBlack,
-                               StartsWhite(templateFile) ? 0 : 255);
 
   if (Fs::FileExists(templateFile)) {
     try {
