@@ -8,15 +8,15 @@
 
 #include "imaging/Errors.h"
 
-namespace {
-
-void CheckSize(int64_t width, int64_t height) {
-  if (!TABitmap::IsAllowedSize(width, height)) {
+void TABitmap::CheckSize(int64_t width, int64_t height) {
+  if (!IsAllowedSize(width, height)) {
     throw ImageError("Image size " + std::to_string(width) + " x " + std::to_string(height) +
                      " is out of range (each side at most " + std::to_string(kMaxImageSide) +
                      " pixels, at most " + std::to_string(kMaxImagePixels) + " pixels in all)");
   }
 }
+
+namespace {
 
 // Runs [from, to) of an axis where both the target index (from dest) and the source index
 // (from src, advancing one per target) lie inside their extents. Empty when from >= to.

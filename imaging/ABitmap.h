@@ -49,6 +49,8 @@ class TABitmap {
     return width >= 0 && height >= 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
            width * height <= kMaxImagePixels;
   }
+  // Throws an ImageError naming the size and the limits unless IsAllowedSize.
+  static void CheckSize(int64_t width, int64_t height);
 
   TABitmap() = default;
   TABitmap(int32_t width, int32_t height) { SetSize(width, height); }

@@ -120,36 +120,41 @@ void SkinToTemplate(AppState& state, Report& report, const std::string& template
     return;
   }
 
-  // The blank canvas: a fresh bitmap is opaque white; others get an opaque black fill (written
-  // once: a full-opacity black blend leaves every byte 0, which is black filled in).
   try {
-    if (StartsWhite(templateFile)) {
-      templateBitmap.SetSize(maxRight, maxBottom);
-    } else {
-      templateBitmap = TABitmap::ForOverwrite(maxRight, maxBottom);
-      templateBitmap.FillRect({0, 0, maxRight, maxBottom}, clBlack);
-    }
-  } catch (const BitmapMemoryError& error) {
-    throw error.For("template");
+    TABitmap::CheckSize(maxRight, maxBottom);
   } catch (const ImageError& error) {
     throw ImageError("The rectangles of the layout reach out to " + std::to_string(maxRight) +
                      " x " + std::to_string(maxBottom) + " pixels, too large for a template. " +
                      error.what());
   }
-
+  bool loaded = false;
   if (Fs::FileExists(templateFile)) {
     try {
-      if (layered)
+      if (layered) {
         templateBitmap = ReadLayeredTemplateToPaste(templateFile, blocks);
-      else
-        LoadImageFile(state, templateFile, templateBitmap, fmt);
+        loaded = true;
+      } else {
+        loaded = LoadImageFile(state, templateFile, templateBitmap, fmt);
+      }
     } catch (const BitmapMemoryError& error) {
       throw error.For("template");
     } catch (const std::bad_alloc&) {
       throw OutOfMemoryError("reading the template \"" + templateFile + "\"");
     }
-  } else {
-    fmt = pf32bit;
+  }
+  // The blank canvas of a template that was not read: a fresh bitmap is opaque white; others
+  // get an opaque black fill (written once: a full-opacity black blend leaves every byte 0).
+  if (!loaded) {
+    try {
+      if (StartsWhite(templateFile)) {
+        templateBitmap.SetSize(maxRight, maxBottom);
+      } else {
+        templateBitmap = TABitmap::ForOverwrite(maxRight, maxBottom);
+        templateBitmap.FillRect({0, 0, maxRight, maxBottom}, clBlack);
+      }
+    } catch (const BitmapMemoryError& error) {
+      throw error.For("template");
+    }
   }
   if (pixelChoice != pfAuto)
     fmt = pixelChoice;
