@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace {
 constexpr size_t kMostThreads = 256;
 }  // namespace
@@ -22,5 +26,11 @@ size_t WorkerThreads() {
   if (const char* text = std::getenv("QUORVANE_THREADS"))
     if (const std::optional<size_t> count = ParseWorkerThreads(text))
       return *count;
+#ifdef __linux__
+  // The processors this process may run on (taskset, containers), not all the machine has.
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+    return static_cast<size_t>(CPU_COUNT(&allowed));
+#endif
   return std::max<size_t>(std::thread::hardware_concurrency(), 1);
 }

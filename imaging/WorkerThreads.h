@@ -1,6 +1,6 @@
 #pragma once
 
-// How many threads the program keeps at work at once: the processors the system reports, or
+// How many threads the program keeps at work at once: the processors the process may run on, or
 // the whole number in the environment variable QUORVANE_THREADS (1 to 256) when it is set, so
 // that benchmarks can time a run on one, two or four threads. The work done and the bytes
 // written never depend on it.
