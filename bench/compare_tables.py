@@ -18,6 +18,10 @@ def times(a, b):
     return f"{a / b:.1f}x" if b > 0 else "-"
 
 
+def processors_text(count):
+    return f"{count} processor{'s' if count != 1 else ''}"
+
+
 def print_peers(tasks, seconds, cpu, peak):
     tools = ["quorvane", "pillow", "magick"]
     print()
@@ -51,7 +55,7 @@ def print_threads(tasks, seconds, floor, all_processors):
           "(QUORVANE_THREADS=N, taskset), seconds")
     print()
     print("| job | floor: " + " + ".join(FLOOR_PARTS) + " | floor | " + " | ".join(counts) +
-          f" | all {all_processors} processors | 1 thread / floor |")
+          f" | all {processors_text(all_processors)} | 1 thread / floor |")
     print("|---|---|---|" + "---|" * len(counts) + "---|---|")
     for task in tasks:
         parts = " + ".join(f"{statistics.median(floor[task][p]):.3f}" for p in FLOOR_PARTS)
