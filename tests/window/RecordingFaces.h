@@ -38,6 +38,7 @@ class RecordingMainWindowFace : public MainWindowFace {
   TPoint WindowPosition{12, 34};
   TABitmap Thumbnail;
   TPoint ThumbnailPlace;
+  int PanelSide = MainWindowLayout::kThumbnailSide;  // as a face scales it
   bool StatusBarVisible = false;
   std::string StatusText;
   int HelpWindowToggles = 0;
@@ -112,6 +113,7 @@ class RecordingMainWindowFace : public MainWindowFace {
   void SetCaptions(const MainWindowCaptions& captions) override { Captions = captions; }
   TPoint Position() const override { return WindowPosition; }
   void SetPosition(TPoint position) override { WindowPosition = position; }
+  int ThumbnailSide() const override { return PanelSide; }
   void ShowThumbnail(const TABitmap& thumbnail, int left, int top) override {
     Thumbnail = thumbnail;
     ThumbnailPlace = TPoint{left, top};
