@@ -55,6 +55,17 @@ void FormWindow::SetClientSize(int clientWidth, int clientHeight) {
                     static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)), dpi_);
   SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Where the frame drawn differs from the one the system gave for the DPI (a system that draws
+  // every frame at one DPI, a menu bar that wraps), the window grows or shrinks by the
+  // difference.
+  RECT client{};
+  GetClientRect(window_, &client);
+  if (client.right != clientWidth || client.bottom != clientHeight) {
+    GetWindowRect(window_, &frame);
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left + clientWidth - client.right,
+                 frame.bottom - frame.top + clientHeight - client.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void FormWindow::CentreOnScreen() {

@@ -2,7 +2,8 @@
 
 #include <commctrl.h>
 
-#include "win32/DpiApi.h"
+#include <algorithm>
+
 #include "win32/PictureBox.h"
 #include "win32/WideText.h"
 
@@ -65,6 +66,14 @@ void TReportForm::LayOut() {
 }
 
 void TReportForm::DpiChanged() {
+  // Never smaller than the designed size at the new DPI.
+  RECT client{};
+  GetClientRect(window_, &client);
+  const int smallestWidth = Scaled(ReportWindowLayout::kClientWidth);
+  const int smallestHeight = Scaled(ReportWindowLayout::kClientHeight);
+  if (client.right < smallestWidth || client.bottom < smallestHeight)
+    SetClientSize(std::max<int>(client.right, smallestWidth),
+                  std::max<int>(client.bottom, smallestHeight));
   // The controls let go of the old font before it is deleted.
   const FontHandle previousFont = std::move(font_);
   font_ = ScaledFont(kWindowFont);
@@ -79,12 +88,15 @@ void TReportForm::DpiChanged() {
 LRESULT TReportForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETMINMAXINFO: {
-      RECT frame{0, 0, Scaled(ReportWindowLayout::kClientWidth),
-                 Scaled(ReportWindowLayout::kClientHeight)};
-      AdjustFrameForDpi(frame, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), false,
-                        static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)), Dpi());
+      // The designed client area at the window's DPI, in the frame the window has.
+      RECT frame{};
+      RECT client{};
+      GetWindowRect(window_, &frame);
+      GetClientRect(window_, &client);
       auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-      limits->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+      limits->ptMinTrackSize = {
+          Scaled(ReportWindowLayout::kClientWidth) + frame.right - frame.left - client.right,
+          Scaled(ReportWindowLayout::kClientHeight) + frame.bottom - frame.top - client.bottom};
       return 0;
     }
     case WM_SIZE:

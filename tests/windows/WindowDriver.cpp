@@ -548,8 +548,9 @@ RECT ChangeDpi(HANDLE process, HWND window, int dpi) {
   return suggested;
 }
 
+// The pixel-format box, which the system draws, is as high as its font makes it.
 int ComboBoxHeight(HWND main) {
-  return PlaceOf(GetDlgItem(main, kCmbSkinName)).Height;
+  return PlaceOf(GetDlgItem(main, kCmbPixelFormat)).Height;
 }
 
 // The thumbnail of a template twice as wide as high fills the panel's width.
