@@ -106,12 +106,15 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case kWmDpiChanged: {
+      const int previousDpi = dpi_;
+      RECT previousClient{};
+      GetClientRect(window_, &previousClient);
       dpi_ = HIWORD(wParam);
       const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
       SetWindowPos(window_, nullptr, suggested.left, suggested.top,
                    suggested.right - suggested.left, suggested.bottom - suggested.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
-      DpiChanged();
+      DpiChanged(previousDpi, SIZE{previousClient.right, previousClient.bottom});
       return 0;
     }
   }

@@ -46,8 +46,9 @@ class FormWindow {
   FontHandle ScaledFont(const FontRequest& request) const {
     return CreateWindowFont(ScaleToDpi(request, dpi_));
   }
-  // The DPI changed and the window took the suggested rectangle: fonts and places anew.
-  virtual void DpiChanged() {}
+  // The DPI changed from previousDpi, when the client area was previousClient, and the window
+  // took the suggested rectangle: fonts and places anew.
+  virtual void DpiChanged(int previousDpi, SIZE previousClient) = 0;
   // Moves the window to the centre of the screen's work area.
   void CentreOnScreen();
   // Creates a control of the window in the window font.

@@ -116,7 +116,7 @@ void TMainForm::SizeToControls() {
                                                      : Scaled(MainWindowLayout::kClientHeight));
 }
 
-void TMainForm::DpiChanged() {
+void TMainForm::DpiChanged(int, SIZE) {
   // The controls let go of the old fonts before they are deleted.
   const FontHandle previousFont = std::move(font_);
   const FontHandle previousBoldFont = std::move(boldFont_);

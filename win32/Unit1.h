@@ -58,7 +58,7 @@ class TMainForm : public FormWindow, private MainWindowFace {
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-  void DpiChanged() override;
+  void DpiChanged(int previousDpi, SIZE previousClient) override;
 
  private:
   void CreateFonts();

@@ -65,15 +65,13 @@ void TReportForm::LayOut() {
   InvalidateRect(window_, nullptr, TRUE);
 }
 
-void TReportForm::DpiChanged() {
-  // Never smaller than the designed size at the new DPI.
-  RECT client{};
-  GetClientRect(window_, &client);
-  const int smallestWidth = Scaled(ReportWindowLayout::kClientWidth);
-  const int smallestHeight = Scaled(ReportWindowLayout::kClientHeight);
-  if (client.right < smallestWidth || client.bottom < smallestHeight)
-    SetClientSize(std::max<int>(client.right, smallestWidth),
-                  std::max<int>(client.bottom, smallestHeight));
+void TReportForm::DpiChanged(int previousDpi, SIZE previousClient) {
+  // The client area scaled, as the size given for the suggestion (WM_GETDPISCALEDSIZE) had it,
+  // whatever frame the system draws; never smaller than the designed size at the new DPI.
+  SetClientSize(std::max(MulDiv(previousClient.cx, Dpi(), previousDpi),
+                         Scaled(ReportWindowLayout::kClientWidth)),
+                std::max(MulDiv(previousClient.cy, Dpi(), previousDpi),
+                         Scaled(ReportWindowLayout::kClientHeight)));
   // The controls let go of the old font before it is deleted.
   const FontHandle previousFont = std::move(font_);
   font_ = ScaledFont(kWindowFont);
@@ -174,6 +172,14 @@ void TReportForm::ShowOkButton(bool visible) {
 
 void TReportForm::FocusOkButton() {
   SetFocus(Control(OkButton));
+}
+
+int TReportForm::PreviewWidth() const {
+  return ReportWindowLayout::PlaceIn(ReportWindowControl::WorkedImage, 0, 0, Dpi()).Width;
+}
+
+int TReportForm::PreviewHeight() const {
+  return ReportWindowLayout::PlaceIn(ReportWindowControl::WorkedImage, 0, 0, Dpi()).Height;
 }
 
 void TReportForm::DrawPreview(const TABitmap& picture) {

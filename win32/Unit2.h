@@ -35,7 +35,7 @@ class TReportForm : public FormWindow, private ReportWindowFace {
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void DpiChanged() override;
+  void DpiChanged(int previousDpi, SIZE previousClient) override;
 
  private:
   HWND Control(ControlId id) const { return GetDlgItem(window_, id); }
@@ -53,6 +53,8 @@ class TReportForm : public FormWindow, private ReportWindowFace {
   void ShowFailureList(bool visible) override;
   void ShowOkButton(bool visible) override;
   void FocusOkButton() override;
+  int PreviewWidth() const override;
+  int PreviewHeight() const override;
   void DrawPreview(const TABitmap& picture) override;
   TColor ButtonFaceColor() const override;
 

@@ -66,7 +66,7 @@ void TVersionForm::LayOutControls() {
   InvalidateRect(window_, nullptr, TRUE);
 }
 
-void TVersionForm::DpiChanged() {
+void TVersionForm::DpiChanged(int, SIZE) {
   // The controls let go of the old fonts before they are deleted.
   const FontHandle previousFont = std::move(font_);
   const FontHandle previousTitleFont = std::move(titleFont_);

@@ -36,7 +36,7 @@ class TVersionForm : public FormWindow {
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void DpiChanged() override;
+  void DpiChanged(int previousDpi, SIZE previousClient) override;
 
  private:
   // Places every control at the window's DPI, in its fonts.

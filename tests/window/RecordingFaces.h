@@ -206,6 +206,7 @@ class RecordingReportWindowFace : public ReportWindowFace {
   bool OkButtonVisible = false;
   bool OkButtonFocused = false;
   TABitmap Preview;
+  int PreviewSize[2] = {ReportWindowLayout::kPreviewWidth, ReportWindowLayout::kPreviewHeight};
 
   // Times the window was brought forward and made the active one.
   int Activations = 0;
@@ -234,6 +235,8 @@ class RecordingReportWindowFace : public ReportWindowFace {
     OkButtonFocused = false;
   }
   void FocusOkButton() override { OkButtonFocused = OkButtonVisible; }
+  int PreviewWidth() const override { return PreviewSize[0]; }
+  int PreviewHeight() const override { return PreviewSize[1]; }
   void DrawPreview(const TABitmap& picture) override { Preview = picture; }
   TColor ButtonFaceColor() const override { return kButtonFace; }
 };
