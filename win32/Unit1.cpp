@@ -109,11 +109,13 @@ void TMainForm::LayOutControls() {
 }
 
 void TMainForm::SizeToControls() {
-  // The window encloses its visible controls: the status line adds its height below them.
+  // The window encloses its visible controls: the status line adds its height below them. (Its
+  // own visibility: IsWindowVisible is false for all of them while the window is hidden.)
   const ControlPlace statusBar = Scaled(Place(MainWindowControl::StatusBar1));
-  SetClientSize(Scaled(MainWindowLayout::kClientWidth),
-                IsWindowVisible(Control(StatusBar1)) ? statusBar.Top + statusBar.Height
-                                                     : Scaled(MainWindowLayout::kClientHeight));
+  const bool statusBarShown = (GetWindowLongPtrW(Control(StatusBar1), GWL_STYLE) & WS_VISIBLE) != 0;
+  SetClientSize(
+      Scaled(MainWindowLayout::kClientWidth),
+      statusBarShown ? statusBar.Top + statusBar.Height : Scaled(MainWindowLayout::kClientHeight));
 }
 
 void TMainForm::DpiChanged(int, SIZE) {
