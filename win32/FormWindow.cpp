@@ -1,5 +1,7 @@
 #include "win32/FormWindow.h"
 
+#include "win32/DpiApi.h"
+
 FontHandle CreateWindowFont(const FontRequest& request) {
   std::wstring face(request.Face.size(), L'\0');
   face.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, request.Face.data(),
@@ -39,16 +41,31 @@ void FormWindow::CreateForm(const wchar_t* className, const std::wstring& title,
   CreateWindowExW(0, className, title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
                   frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
                   GetModuleHandleW(nullptr), this);
+  // Its DPI is known once it is on a monitor.
+  dpi_ = WindowDpi(window_);
+  if (dpi_ != kDesignDpi)
+    SetClientSize(Scaled(clientWidth), Scaled(clientHeight));
 }
 
 void FormWindow::SetClientSize(int clientWidth, int clientHeight) {
   RECT frame{0, 0, clientWidth, clientHeight};
   // A menu bar stands between the frame and the client area: the window grows by its height.
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)),
-                     GetMenu(window_) != nullptr,
-                     static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
+  AdjustFrameForDpi(frame, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)),
+                    GetMenu(window_) != nullptr,
+                    static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)), dpi_);
   SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Where the frame drawn differs from the one the system gave for the DPI (a system that draws
+  // every frame at one DPI, a menu bar that wraps), the window grows or shrinks by the
+  // difference.
+  RECT client{};
+  GetClientRect(window_, &client);
+  if (client.right != clientWidth || client.bottom != clientHeight) {
+    GetWindowRect(window_, &frame);
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left + clientWidth - client.right,
+                 frame.bottom - frame.top + clientHeight - client.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void FormWindow::CentreOnScreen() {
@@ -74,6 +91,33 @@ HWND FormWindow::CreateControl(const wchar_t* className, const std::wstring& tex
 }
 
 LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kWmGetDpiScaledSize: {
+      // The client area scales by the DPI; the frame and the menu bar are the system's at it.
+      const int dpi = static_cast<int>(wParam);
+      RECT client{};
+      GetClientRect(window_, &client);
+      RECT frame{0, 0, MulDiv(client.right, dpi, dpi_), MulDiv(client.bottom, dpi, dpi_)};
+      AdjustFrameForDpi(frame, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)),
+                        GetMenu(window_) != nullptr,
+                        static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)), dpi);
+      auto* size = reinterpret_cast<SIZE*>(lParam);
+      *size = SIZE{frame.right - frame.left, frame.bottom - frame.top};
+      return TRUE;
+    }
+    case kWmDpiChanged: {
+      const int previousDpi = dpi_;
+      RECT previousClient{};
+      GetClientRect(window_, &previousClient);
+      dpi_ = HIWORD(wParam);
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window_, nullptr, suggested.left, suggested.top,
+                   suggested.right - suggested.left, suggested.bottom - suggested.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      DpiChanged(previousDpi, SIZE{previousClient.right, previousClient.bottom});
+      return 0;
+    }
+  }
   return DefWindowProcW(window_, message, wParam, lParam);
 }
 

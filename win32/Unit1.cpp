@@ -24,11 +24,14 @@ namespace {
 
 using MainWindowLayout::Place;
 
-// A combo box's place with its drop-down list, which opens this far below the box's top.
-ControlPlace WithDropDown(MainWindowControl box) {
-  ControlPlace place = Place(box);
-  place.Height = 200;
-  return place;
+// A combo box's drop-down list opens this far below the box's top, at 96 DPI.
+constexpr int kDropDownHeight = 200;
+// The format box's hint is at most this wide, at 96 DPI.
+constexpr int kHintWidth = 400;
+
+bool IsComboBox(MainWindowControl control) {
+  using enum MainWindowControl;
+  return control == Cmb_SkinName || control == Cmb_qvlFile || control == Cmb_PixelFormat;
 }
 
 constexpr wchar_t kClassName[] = L"TMainForm";
@@ -57,18 +60,78 @@ int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM lParam, LPARAM dat
 }  // namespace
 
 TMainForm::TMainForm(AppState& state, std::string appFolder)
-    : font_(CreateWindowFont()),
-      boldFont_(CreateWindowFont(MainWindowLayout::kVantrimFont)),
-      logic_(state, std::move(appFolder), *this) {
+    : logic_(state, std::move(appFolder), *this) {
   CreateForm(kClassName, L"quorvane", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
              MainWindowLayout::kClientWidth, MainWindowLayout::kClientHeight, nullptr);
+  CreateFonts();
   BuildMenuBar();
   BuildControls();
+  LayOutControls();
   DragAcceptFiles(window_, TRUE);
   logic_.Create();
 }
 
 TMainForm::~TMainForm() = default;
+
+void TMainForm::CreateFonts() {
+  font_ = ScaledFont(kWindowFont);
+  boldFont_ = ScaledFont(MainWindowLayout::kVantrimFont);
+}
+
+void TMainForm::LayOutControls() {
+  using C = MainWindowControl;
+  for (int i = 0; i < kMainWindowControlCount; ++i) {
+    const auto control = static_cast<C>(i);
+    // The thumbnail's picture lies in its panel where the thumbnail puts it.
+    if (control == C::Img_Thumbnail)
+      continue;
+    HWND handle = Control(control);
+    const HFONT font = control == C::Btn_Vantrim ? boldFont_.get() : font_.get();
+    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    ControlPlace place = Scaled(Place(control));
+    if (IsComboBox(control))
+      place.Height = Scaled(kDropDownHeight);
+    SetWindowPos(handle, nullptr, place.Left, place.Top, place.Width, place.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  // The format box draws its items: its face and its list's items are as high as it says.
+  HWND formats = Control(Cmb_qvlFile);
+  const int itemHeight = Scaled(MainWindowLayout::kFormatItemHeight);
+  SendMessageW(formats, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight);
+  SendMessageW(formats, CB_SETITEMHEIGHT, 0, itemHeight);
+  for (ControlId label :
+       {Lb_TemplateFile, Lb_SkinRootFolder, Lb_SkinName, Lb_qvlFile, Lb_PixelFormat})
+    FitLabel(label);
+  PlaceAutoCheckBox();
+  SendMessageW(formatHint_, TTM_SETMAXTIPWIDTH, 0, Scaled(kHintWidth));
+  SizeToControls();
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TMainForm::SizeToControls() {
+  // The window encloses its visible controls: the status line adds its height below them. (Its
+  // own visibility: IsWindowVisible is false for all of them while the window is hidden.)
+  const ControlPlace statusBar = Scaled(Place(MainWindowControl::StatusBar1));
+  const bool statusBarShown = (GetWindowLongPtrW(Control(StatusBar1), GWL_STYLE) & WS_VISIBLE) != 0;
+  SetClientSize(
+      Scaled(MainWindowLayout::kClientWidth),
+      statusBarShown ? statusBar.Top + statusBar.Height : Scaled(MainWindowLayout::kClientHeight));
+}
+
+void TMainForm::DpiChanged(int, SIZE) {
+  // The controls let go of the old fonts before they are deleted.
+  const FontHandle previousFont = std::move(font_);
+  const FontHandle previousBoldFont = std::move(boldFont_);
+  CreateFonts();
+  LayOutControls();
+  logic_.Run([this] { logic_.ThumbnailSideChanged(); });
+}
+
+int TMainForm::ThumbnailSide() const {
+  RECT panel{};
+  GetClientRect(Control(Pnl_Thumbnail), &panel);
+  return std::min(panel.right, panel.bottom);
+}
 
 void TMainForm::BuildControls() {
   const HFONT font = font_.get();
@@ -110,13 +173,13 @@ void TMainForm::BuildControls() {
   HWND formats = CreateControl(
       L"COMBOBOX", L"",
       WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
-      WithDropDown(C::Cmb_qvlFile), Cmb_qvlFile, font);
+      Place(C::Cmb_qvlFile), Cmb_qvlFile, font);
   CreateControl(L"COMBOBOX", L"",
                 WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
-                WithDropDown(C::Cmb_SkinName), Cmb_SkinName, font);
+                Place(C::Cmb_SkinName), Cmb_SkinName, font);
   HWND pixelFormats =
       CreateControl(L"COMBOBOX", L"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
-                    WithDropDown(C::Cmb_PixelFormat), Cmb_PixelFormat, font);
+                    Place(C::Cmb_PixelFormat), Cmb_PixelFormat, font);
   for (const PixelFormatItem& item : PixelFormatItems)
     SendMessageW(pixelFormats, CB_ADDSTRING, 0,
                  reinterpret_cast<LPARAM>(FromAnsi(item.Text).c_str()));
@@ -142,22 +205,35 @@ void TMainForm::BuildControls() {
   tool.uId = reinterpret_cast<UINT_PTR>(formats);
   tool.lpszText = formatHintText_.data();
   SendMessageW(formatHint_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  SendMessageW(formatHint_, TTM_SETMAXTIPWIDTH, 0, 400);
 }
 
 void TMainForm::SetLabel(ControlId id, const std::string& sjisText) {
+  SetWindowTextW(Control(id), FromSjis(sjisText).c_str());
+  FitLabel(id);
+}
+
+void TMainForm::FitLabel(ControlId id) {
   // A label sizes itself to its text; its height stays that of one line of the window font.
   HWND label = Control(id);
-  const std::wstring text = FromSjis(sjisText);
-  SetWindowTextW(label, text.c_str());
+  const std::wstring text = WindowText(label);
   HDC dc = GetDC(label);
   HGDIOBJ previous = SelectObject(dc, font_.get());
   SIZE size{};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
   SelectObject(dc, previous);
   ReleaseDC(label, dc);
-  SetWindowPos(label, nullptr, 0, 0, size.cx, MainWindowLayout::kLabelHeight,
+  SetWindowPos(label, nullptr, 0, 0, size.cx, Scaled(MainWindowLayout::kLabelHeight),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TMainForm::PlaceAutoCheckBox() {
+  // The check box stands right of the skin-name label's text.
+  RECT label;
+  GetWindowRect(Control(Lb_SkinName), &label);
+  SetWindowPos(Control(Chk_AutoSkinName), nullptr,
+               label.right - label.left + Scaled(MainWindowLayout::kAutoCheckBoxGap),
+               Scaled(Place(MainWindowControl::Chk_AutoSkinName)).Top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TMainForm::StartTemplatePause() {
@@ -168,9 +244,7 @@ void TMainForm::StartTemplatePause() {
 std::optional<ReportWindowSize> TMainForm::ReportWindowSizeNow() const {
   if (!reportForm_)
     return std::nullopt;
-  RECT client{};
-  GetClientRect(reportForm_->Handle(), &client);
-  return ReportWindowSize{client.right, client.bottom};
+  return reportForm_->SizeAt96Dpi();
 }
 
 void TMainForm::AttachWindows(TReportForm& report, TVersionForm& help) {
@@ -197,7 +271,7 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MEASUREITEM: {
       auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
       if (item->CtlID == Cmb_qvlFile) {
-        item->itemHeight = MainWindowLayout::kFormatItemHeight;
+        item->itemHeight = static_cast<UINT>(Scaled(MainWindowLayout::kFormatItemHeight));
         return TRUE;
       }
       break;
@@ -436,13 +510,7 @@ void TMainForm::SetCaptions(const MainWindowCaptions& captions) {
   SetLabel(Lb_SkinName, captions.SkinName);
   SetLabel(Lb_qvlFile, captions.Format);
   SetWindowTextW(Control(Chk_AutoSkinName), FromSjis(captions.Auto).c_str());
-  // The check box stands right of the skin-name label's text.
-  RECT label;
-  GetWindowRect(Control(Lb_SkinName), &label);
-  SetWindowPos(Control(Chk_AutoSkinName), nullptr,
-               label.right - label.left + MainWindowLayout::kAutoCheckBoxGap,
-               Place(MainWindowControl::Chk_AutoSkinName).Top, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceAutoCheckBox();
   SetWindowTextW(Control(Btn_Vantrim), FromSjis(captions.Vantrim).c_str());
   SetWindowTextW(Control(Btn_Skin2Temp), FromSjis(captions.Skin2Temp).c_str());
   SetWindowTextW(Control(Btn_Help), FromSjis(captions.Property).c_str());
@@ -470,10 +538,7 @@ void TMainForm::ShowThumbnail(const TABitmap& thumbnail, int left, int top) {
 
 void TMainForm::SetStatusBarVisible(bool visible) {
   ShowWindow(Control(StatusBar1), visible ? SW_SHOW : SW_HIDE);
-  // The window encloses its visible controls: the status line adds its height below them.
-  const ControlPlace statusBar = Place(MainWindowControl::StatusBar1);
-  SetClientSize(MainWindowLayout::kClientWidth,
-                visible ? statusBar.Top + statusBar.Height : MainWindowLayout::kClientHeight);
+  SizeToControls();
 }
 
 void TMainForm::SetStatusText(const std::string& text) {

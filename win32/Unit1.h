@@ -58,8 +58,15 @@ class TMainForm : public FormWindow, private MainWindowFace {
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  void DpiChanged(int previousDpi, SIZE previousClient) override;
+
  private:
+  void CreateFonts();
   void BuildControls();
+  // Places every control at the window's DPI, in its fonts, and sizes the window to them.
+  void LayOutControls();
+  // The window's client size: the controls', the status line's height added while it shows.
+  void SizeToControls();
   // The menu bar: one popup a menu of kMenuBarMenus, filled from the logic when it opens.
   void BuildMenuBar();
   void ShowMenuBarTitles();
@@ -75,6 +82,9 @@ class TMainForm : public FormWindow, private MainWindowFace {
   std::optional<MenuPlace> ContextMenuPlace(HWND control, LPARAM screenPoint) const;
   void Cmb_qvlFileDrawItem(const DRAWITEMSTRUCT& item);
   void SetLabel(ControlId id, const std::string& sjisText);
+  // A label as wide as its text in the window font.
+  void FitLabel(ControlId id);
+  void PlaceAutoCheckBox();
   // The save dialog with filter (pairs of name and patterns, each ended by a zero, then a
   // zero) and the extension a name typed without one gets (nullptr: none).
   std::optional<std::string> RunSaveFileDialog(const std::string& fileName,
@@ -104,6 +114,7 @@ class TMainForm : public FormWindow, private MainWindowFace {
   void SetCaptions(const MainWindowCaptions& captions) override;
   TPoint Position() const override;
   void SetPosition(TPoint position) override;
+  int ThumbnailSide() const override;
   void ShowThumbnail(const TABitmap& thumbnail, int left, int top) override;
   void SetStatusBarVisible(bool visible) override;
   void SetStatusText(const std::string& text) override;

@@ -17,7 +17,7 @@ void TMainForm::BuildMenuBar() {
   }
   // The window destroys its menu, popups included.
   SetMenu(window_, bar);
-  SetClientSize(MainWindowLayout::kClientWidth, MainWindowLayout::kClientHeight);
+  SetClientSize(Scaled(MainWindowLayout::kClientWidth), Scaled(MainWindowLayout::kClientHeight));
 }
 
 void TMainForm::ShowMenuBarTitles() {

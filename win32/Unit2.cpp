@@ -2,16 +2,18 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "win32/PictureBox.h"
 #include "win32/WideText.h"
 
 using ReportWindowLayout::Place;
 
-TReportForm::TReportForm(const NameValueList& captions, HWND owner)
-    : font_(CreateWindowFont()), logic_(captions, *this) {
+TReportForm::TReportForm(const NameValueList& captions, HWND owner) : logic_(captions, *this) {
   // Resizable: the described size is the smallest, the controls follow the frame.
   CreateForm(L"TReportForm", L"ReportForm", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
              ReportWindowLayout::kClientWidth, ReportWindowLayout::kClientHeight, owner);
+  font_ = ScaledFont(kWindowFont);
   const HFONT font = font_.get();
   // Created bottom-most first: where they overlap, the list and the OK button lie over the
   // preview.
@@ -32,12 +34,20 @@ TReportForm::TReportForm(const NameValueList& captions, HWND owner)
   HWND progress =
       CreateControl(PROGRESS_CLASSW, L"", WS_VISIBLE, Place(C::ProgressBar1), ProgressBar1, font);
   SendMessageW(progress, PBM_SETRANGE32, 0, 100);
+  LayOut();
   CentreOnScreen();
 }
 
 void TReportForm::SetSize(int clientWidth, int clientHeight) {
-  SetClientSize(clientWidth, clientHeight);
+  SetClientSize(Scaled(clientWidth), Scaled(clientHeight));
   LayOut();
+}
+
+ReportWindowSize TReportForm::SizeAt96Dpi() const {
+  RECT client{};
+  GetClientRect(window_, &client);
+  return ReportWindowSize{UnscaleFromDpi(client.right, Dpi()),
+                          UnscaleFromDpi(client.bottom, Dpi())};
 }
 
 void TReportForm::LayOut() {
@@ -47,21 +57,44 @@ void TReportForm::LayOut() {
        {ReportWindowControl::WorkedImage, ReportWindowControl::ReportArea,
         ReportWindowControl::OkButton, ReportWindowControl::MessageLabel,
         ReportWindowControl::ProgressBar1}) {
-    const ControlPlace place = ReportWindowLayout::PlaceIn(control, client.right, client.bottom);
+    const ControlPlace place =
+        ReportWindowLayout::PlaceIn(control, client.right, client.bottom, Dpi());
     SetWindowPos(GetDlgItem(window_, DlgItemId(control)), nullptr, place.Left, place.Top,
                  place.Width, place.Height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   InvalidateRect(window_, nullptr, TRUE);
 }
 
+void TReportForm::DpiChanged(int previousDpi, SIZE previousClient) {
+  // The client area scaled, as the size given for the suggestion (WM_GETDPISCALEDSIZE) had it,
+  // whatever frame the system draws; never smaller than the designed size at the new DPI.
+  SetClientSize(std::max(MulDiv(previousClient.cx, Dpi(), previousDpi),
+                         Scaled(ReportWindowLayout::kClientWidth)),
+                std::max(MulDiv(previousClient.cy, Dpi(), previousDpi),
+                         Scaled(ReportWindowLayout::kClientHeight)));
+  // The controls let go of the old font before it is deleted.
+  const FontHandle previousFont = std::move(font_);
+  font_ = ScaledFont(kWindowFont);
+  for (const ReportWindowControl control :
+       {ReportWindowControl::ReportArea, ReportWindowControl::OkButton,
+        ReportWindowControl::MessageLabel, ReportWindowControl::ProgressBar1})
+    SendMessageW(GetDlgItem(window_, DlgItemId(control)), WM_SETFONT,
+                 reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  LayOut();
+}
+
 LRESULT TReportForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETMINMAXINFO: {
-      RECT frame{0, 0, ReportWindowLayout::kClientWidth, ReportWindowLayout::kClientHeight};
-      AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
-                         static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
+      // The designed client area at the window's DPI, in the frame the window has.
+      RECT frame{};
+      RECT client{};
+      GetWindowRect(window_, &frame);
+      GetClientRect(window_, &client);
       auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-      limits->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+      limits->ptMinTrackSize = {
+          Scaled(ReportWindowLayout::kClientWidth) + frame.right - frame.left - client.right,
+          Scaled(ReportWindowLayout::kClientHeight) + frame.bottom - frame.top - client.bottom};
       return 0;
     }
     case WM_SIZE:
@@ -139,6 +172,14 @@ void TReportForm::ShowOkButton(bool visible) {
 
 void TReportForm::FocusOkButton() {
   SetFocus(Control(OkButton));
+}
+
+int TReportForm::PreviewWidth() const {
+  return ReportWindowLayout::PlaceIn(ReportWindowControl::WorkedImage, 0, 0, Dpi()).Width;
+}
+
+int TReportForm::PreviewHeight() const {
+  return ReportWindowLayout::PlaceIn(ReportWindowControl::WorkedImage, 0, 0, Dpi()).Height;
 }
 
 void TReportForm::DrawPreview(const TABitmap& picture) {

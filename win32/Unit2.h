@@ -9,6 +9,7 @@
 #include "imaging/ABitmap.h"
 #include "win32/ControlIds.h"
 #include "win32/FormWindow.h"
+#include "window/ReportSizeSetting.h"
 #include "window/ReportWindowLogic.h"
 
 // The progress report window, drawn by the Win32 API: one instance, created hidden at
@@ -26,11 +27,15 @@ class TReportForm : public FormWindow, private ReportWindowFace {
   TReportForm(const NameValueList& captions, HWND owner);
 
   ReportWindowLogic& Logic() { return logic_; }
-  // Gives the window this client size (the described one at the least) and lays it out anew.
+  // Gives the window this client size at 96 DPI, scaled to its DPI (the described size at the
+  // least), and lays it out anew.
   void SetSize(int clientWidth, int clientHeight);
+  // The client size now, at 96 DPI: what the settings keep.
+  ReportWindowSize SizeAt96Dpi() const;
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void DpiChanged(int previousDpi, SIZE previousClient) override;
 
  private:
   HWND Control(ControlId id) const { return GetDlgItem(window_, id); }
@@ -48,6 +53,8 @@ class TReportForm : public FormWindow, private ReportWindowFace {
   void ShowFailureList(bool visible) override;
   void ShowOkButton(bool visible) override;
   void FocusOkButton() override;
+  int PreviewWidth() const override;
+  int PreviewHeight() const override;
   void DrawPreview(const TABitmap& picture) override;
   TColor ButtonFaceColor() const override;
 

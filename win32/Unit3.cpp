@@ -21,10 +21,11 @@ const wchar_t kCommentText[] =
 
 }  // namespace
 
-TVersionForm::TVersionForm(HWND owner)
-    : font_(CreateWindowFont()), titleFont_(CreateWindowFont(HelpWindowLayout::kAppTitleFont)) {
+TVersionForm::TVersionForm(HWND owner) {
   CreateForm(L"TVersionForm", L"quorvane help", WS_POPUP | WS_CAPTION | WS_SYSMENU,
              HelpWindowLayout::kClientWidth, HelpWindowLayout::kClientHeight, owner);
+  font_ = ScaledFont(kWindowFont);
+  titleFont_ = ScaledFont(HelpWindowLayout::kAppTitleFont);
   const HFONT font = font_.get();
   using C = HelpWindowControl;
   CreateControl(L"STATIC", L"quorvane", WS_VISIBLE | SS_CENTER | SS_NOPREFIX,
@@ -34,17 +35,46 @@ TVersionForm::TVersionForm(HWND owner)
   CreateControl(L"BUTTON", L"デバッグ用メッセージを表示する。",
                 WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, Place(C::CheckBoxShowDebug),
                 CheckBoxShowDebug, font);
-  // An etched line draws along both the top and the bottom edge of its control: the band keeps
-  // the line's height alone.
-  ControlPlace bevel = Place(C::Bevel1);
-  bevel.Height = 2;
-  CreateControl(L"STATIC", L"", WS_VISIBLE | SS_ETCHEDHORZ, bevel, Bevel1, font);
+  CreateControl(L"STATIC", L"", WS_VISIBLE | SS_ETCHEDHORZ, Place(C::Bevel1), Bevel1, font);
   CreateControl(L"EDIT", kCommentText,
                 WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_VSCROLL | ES_AUTOVSCROLL,
                 Place(C::MemoComment), MemoComment, font, WS_EX_CLIENTEDGE);
   CreateControl(L"EDIT", L"", ES_MULTILINE | ES_READONLY | WS_VSCROLL | ES_AUTOVSCROLL,
                 HelpWindowLayout::kWorkflowPlace, MemoWorkflow, font, WS_EX_CLIENTEDGE);
+  LayOutControls();
   CentreOnScreen();
+}
+
+void TVersionForm::LayOutControls() {
+  using C = HelpWindowControl;
+  const auto place = [&](int id, ControlPlace at, HFONT font) {
+    HWND control = GetDlgItem(window_, id);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SetWindowPos(control, nullptr, at.Left, at.Top, at.Width, at.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  place(LabelAppTitle, Scaled(Place(C::LabelAppTitle)), titleFont_.get());
+  place(LabelVersion, Scaled(Place(C::LabelVersion)), font_.get());
+  place(CheckBoxShowDebug, Scaled(Place(C::CheckBoxShowDebug)), font_.get());
+  // An etched line draws along both the top and the bottom edge of its control: the band keeps
+  // the line's height alone, which the system draws the same at every DPI.
+  ControlPlace bevel = Scaled(Place(C::Bevel1));
+  bevel.Height = 2;
+  place(Bevel1, bevel, font_.get());
+  place(MemoComment, Scaled(Place(C::MemoComment)), font_.get());
+  place(MemoWorkflow, Scaled(HelpWindowLayout::kWorkflowPlace), font_.get());
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TVersionForm::DpiChanged(int, SIZE) {
+  // The controls let go of the old fonts before they are deleted.
+  const FontHandle previousFont = std::move(font_);
+  const FontHandle previousTitleFont = std::move(titleFont_);
+  font_ = ScaledFont(kWindowFont);
+  titleFont_ = ScaledFont(HelpWindowLayout::kAppTitleFont);
+  LayOutControls();
+  // A fixed window: its client area is the layout's at the new DPI, whatever the suggestion.
+  SetClientSize(Scaled(HelpWindowLayout::kClientWidth), Scaled(HelpWindowLayout::kClientHeight));
 }
 
 void TVersionForm::SetVisible(bool visible) {

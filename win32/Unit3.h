@@ -36,8 +36,11 @@ class TVersionForm : public FormWindow {
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void DpiChanged(int previousDpi, SIZE previousClient) override;
 
  private:
+  // Places every control at the window's DPI, in its fonts.
+  void LayOutControls();
   void CheckBoxShowDebugClick();
 
   FontHandle font_;

@@ -10,6 +10,7 @@
 #include "window/ContextMenus.h"
 #include "window/HelpPages.h"
 #include "window/ReportSizeSetting.h"
+#include "window/WindowLayout.h"
 
 class TABitmap;
 
@@ -76,6 +77,9 @@ class MainWindowFace {
   // The report window's client size now; nothing while there is no report window.
   virtual std::optional<ReportWindowSize> ReportWindowSizeNow() const = 0;
 
+  // The side of the square thumbnail panel in pixels: the layout's, unless the face scales the
+  // window for its display's DPI.
+  virtual int ThumbnailSide() const { return MainWindowLayout::kThumbnailSide; }
   // Shows thumbnail with its top-left corner at (left, top) of the thumbnail panel.
   virtual void ShowThumbnail(const TABitmap& thumbnail, int left, int top) = 0;
 

@@ -57,7 +57,7 @@ void MainWindowLogic::FormCreate() {
 void MainWindowLogic::ResetThumbnail() {
   TABitmap white;
   white.SetBrushColor(clWhite);
-  white.SetSize(kThumbnailSide, kThumbnailSide);
+  white.SetSize(face_.ThumbnailSide(), face_.ThumbnailSide());
   face_.ShowThumbnail(white, 0, 0);
 }
 

@@ -36,7 +36,8 @@ class MainWindowLogic {
   static constexpr std::string_view kInitialTemplateFile = "template.bmp";
   static constexpr std::string_view kInitialRootFolder =
       "c:\\program files\\gravity\\ragnarokonline\\skin";
-  // The side of the square thumbnail panel, in pixels.
+  // The side of the square thumbnail panel, in pixels, as the layout gives it (the face's
+  // ThumbnailSide is what the thumbnail fits).
   static constexpr int kThumbnailSide = MainWindowLayout::kThumbnailSide;
 
   // state and face must outlive the logic; appFolder ends in a separator.
@@ -84,6 +85,9 @@ class MainWindowLogic {
   // (asking before it replaces one) and chosen, then an image becomes the template, then a
   // folder gives the root folder (its parent) and the skin name (its last part).
   void FilesDropped(const std::vector<std::string>& paths);
+  // The face's thumbnail panel changed its side (the display's DPI changed): the thumbnail is
+  // made again for it.
+  void ThumbnailSideChanged() { RedrawThumbnail(); }
   // The layout tools of the format box's context menu, on the chosen layout and the inputs:
   // check it, save its guide, make a new layout from the skin folder (then listed in the
   // format box and chosen when it was saved beside the program). Without a chosen layout the

@@ -10,7 +10,7 @@
 #include "window/MainWindowLogic.h"
 
 void MainWindowLogic::ShowThumbnail(const TABitmap& bitmap) {
-  constexpr int64_t kPanelSide = kThumbnailSide;
+  const int64_t panelSide = face_.ThumbnailSide();
   const int64_t width = bitmap.Width();
   const int64_t height = bitmap.Height();
   // The longer side fills the panel; the shorter one keeps the proportion, fraction dropped.
@@ -18,11 +18,11 @@ void MainWindowLogic::ShowThumbnail(const TABitmap& bitmap) {
   int64_t thumbWidth = 0;
   int64_t thumbHeight = 0;
   if (width < height) {
-    thumbWidth = width * kPanelSide / height;
-    thumbHeight = kPanelSide;
+    thumbWidth = width * panelSide / height;
+    thumbHeight = panelSide;
   } else if (width > 0) {
-    thumbWidth = kPanelSide;
-    thumbHeight = height * kPanelSide / width;
+    thumbWidth = panelSide;
+    thumbHeight = height * panelSide / width;
   }
   TABitmap thumbnail;
   thumbnail.SetSize(static_cast<int32_t>(thumbWidth), static_cast<int32_t>(thumbHeight));
@@ -34,8 +34,8 @@ void MainWindowLogic::ShowThumbnail(const TABitmap& bitmap) {
                                 static_cast<int32_t>(height));
   }
 
-  face_.ShowThumbnail(thumbnail, static_cast<int>((kPanelSide - thumbWidth) / 2),
-                      static_cast<int>((kPanelSide - thumbHeight) / 2));
+  face_.ShowThumbnail(thumbnail, static_cast<int>((panelSide - thumbWidth) / 2),
+                      static_cast<int>((panelSide - thumbHeight) / 2));
 }
 
 void MainWindowLogic::Edit_TemplateFileNameSettled() {

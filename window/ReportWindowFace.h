@@ -5,6 +5,7 @@
 
 #include "engine/text/PartedText.h"
 #include "imaging/SystemColors.h"
+#include "window/WindowLayout.h"
 
 class TABitmap;
 
@@ -32,6 +33,10 @@ class ReportWindowFace {
   virtual void ShowFailureList(bool visible) = 0;
   virtual void ShowOkButton(bool visible) = 0;
   virtual void FocusOkButton() = 0;
+  // The preview's size in pixels: the layout's, unless the face scales the window for its
+  // display's DPI.
+  virtual int PreviewWidth() const { return ReportWindowLayout::kPreviewWidth; }
+  virtual int PreviewHeight() const { return ReportWindowLayout::kPreviewHeight; }
   // Shows picture centred in the preview, not scaled; its transparency bytes are ignored.
   virtual void DrawPreview(const TABitmap& picture) = 0;
   // The colour of the window's background, which an empty preview shows.

@@ -36,7 +36,7 @@ void ReportWindowLogic::BeginJob(const std::string& source, const std::string& d
 void ReportWindowLogic::ResetPreview() {
   preview_ = TABitmap();
   preview_.SetBrushColor(face_.ButtonFaceColor());
-  preview_.SetSize(kPreviewWidth, kPreviewHeight);
+  preview_.SetSize(face_.PreviewWidth(), face_.PreviewHeight());
   face_.DrawPreview(preview_);
 }
 
@@ -91,19 +91,21 @@ void ReportWindowLogic::ShowPreview(const TABitmap& bitmap) {
 void ReportWindowLogic::ShowPreviewRect(const TABitmap& bitmap, const TRect& rect) {
   // Each target pixel takes the source pixel its position falls on (no smoothing); both
   // directions scale on their own. Source pixels outside the bitmap leave the target as it is.
-  const int targetWidth = std::min(kPreviewWidth, preview_.Width());
-  const int targetHeight = std::min(kPreviewHeight, preview_.Height());
+  const int previewWidth = face_.PreviewWidth();
+  const int previewHeight = face_.PreviewHeight();
+  const int targetWidth = std::min(previewWidth, preview_.Width());
+  const int targetHeight = std::min(previewHeight, preview_.Height());
   const int64_t sourceWidth = rect.Width();
   const int64_t sourceHeight = rect.Height();
   if (sourceWidth > 0 && sourceHeight > 0 && bitmap.HasPixels()) {
     for (int y = 0; y < targetHeight; ++y) {
-      const int64_t sourceY = rect.Top + y * sourceHeight / kPreviewHeight;
+      const int64_t sourceY = rect.Top + y * sourceHeight / previewHeight;
       if (sourceY < 0 || sourceY >= bitmap.Height())
         continue;
       const uint8_t* source = bitmap.ScanLine(static_cast<int32_t>(sourceY));
       uint8_t* target = preview_.ScanLine(y);
       for (int x = 0; x < targetWidth; ++x) {
-        const int64_t sourceX = rect.Left + x * sourceWidth / kPreviewWidth;
+        const int64_t sourceX = rect.Left + x * sourceWidth / previewWidth;
         if (sourceX < 0 || sourceX >= bitmap.Width())
           continue;
         std::memcpy(target + x * 4, source + sourceX * 4, 3);

@@ -15,7 +15,8 @@
 // every conversion.
 class ReportWindowLogic : public Report {
  public:
-  // The preview's size: the window's width, and its height above the message line.
+  // The preview's size as the layout gives it: the window's width, and its height above the
+  // message line (the face's PreviewWidth and PreviewHeight are what the preview takes).
   static constexpr int kPreviewWidth = ReportWindowLayout::kPreviewWidth;
   static constexpr int kPreviewHeight = ReportWindowLayout::kPreviewHeight;
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "window/DpiScale.h"
+
 // Where the controls of the three windows stand, as designed: each control's place and size in
 // its window's client area, in pixels, the windows' client sizes, the fonts they ask for and the
 // main window's keyboard order. Both faces lay their windows out by these; what a face adds of
@@ -22,6 +24,21 @@ struct FontRequest {
   bool Bold = false;
   bool Underline = false;
 };
+
+// A place of the layout at dpi, scaled by its edges rather than by its size: controls that
+// touch, share an edge or overlap at 96 DPI still do at any DPI, and a control that ends at the
+// client area's edge ends at the scaled client area's edge.
+constexpr ControlPlace ScaleToDpi(const ControlPlace& place, int dpi) {
+  const int left = ScaleToDpi(place.Left, dpi);
+  const int top = ScaleToDpi(place.Top, dpi);
+  return {left, top, ScaleToDpi(place.Left + place.Width, dpi) - left,
+          ScaleToDpi(place.Top + place.Height, dpi) - top};
+}
+
+// A font of the layout at dpi: its pixel height scaled.
+constexpr FontRequest ScaleToDpi(const FontRequest& font, int dpi) {
+  return {font.Face, ScaleToDpi(font.PixelHeight, dpi), font.Bold, font.Underline};
+}
 
 // The font of every window: "ＭＳ Ｐゴシック" at 12 pixels.
 inline constexpr FontRequest kWindowFont{"ＭＳ Ｐゴシック", 12};
@@ -136,25 +153,31 @@ inline constexpr int kClientHeight = 160;
 inline constexpr int kPreviewWidth = kClientWidth;
 inline constexpr int kPreviewHeight = 131;
 
-// The places in a client area of width x height, at least the designed size (the window
-// can be made larger, not smaller): the list, the preview, the message line and the bar take
-// the width; the list and the preview the height the lines below leave them; the OK button
-// stays centred at its height above the message line.
-constexpr ControlPlace PlaceIn(ReportWindowControl control, int width, int height) {
+// The places in a client area of width x height pixels at dpi, at least the designed size at
+// that DPI (the window can be made larger, not smaller): the list, the preview, the message
+// line and the bar take the width; the list and the preview the height the lines below leave
+// them; the OK button stays centred at its height above the message line. The lines' heights
+// and distances from the bottom edge are the layout's, scaled.
+constexpr ControlPlace PlaceIn(ReportWindowControl control, int width, int height,
+                               int dpi = kDesignDpi) {
   using enum ReportWindowControl;
-  width = width < kClientWidth ? kClientWidth : width;
-  height = height < kClientHeight ? kClientHeight : height;
+  const auto scaled = [dpi](int value) { return ScaleToDpi(value, dpi); };
+  width = width < scaled(kClientWidth) ? scaled(kClientWidth) : width;
+  height = height < scaled(kClientHeight) ? scaled(kClientHeight) : height;
+  const int barTop = height - scaled(16);
+  const int messageTop = barTop - scaled(12);
   switch (control) {
     case WorkedImage:
-      return {0, 1, width, height - (kClientHeight - kPreviewHeight)};
+      return {0, scaled(1), width, messageTop - scaled(1)};
     case ReportArea:
-      return {0, 0, width, height - (kClientHeight - 97)};
+      return {0, 0, width, height - scaled(kClientHeight - 97)};
     case OkButton:
-      return {(width - 73) / 2, height - (kClientHeight - 104), 73, 25};
+      return {(width - scaled(73)) / 2, height - scaled(kClientHeight - 104), scaled(73),
+              scaled(25)};
     case MessageLabel:
-      return {0, height - 16 - 12, width, 12};
+      return {0, messageTop, width, barTop - messageTop};
     case ProgressBar1:
-      return {0, height - 16, width, 16};
+      return {0, barTop, width, height - barTop};
   }
   return {};
 }

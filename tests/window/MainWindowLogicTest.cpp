@@ -201,6 +201,31 @@ TEST_F(MainWindowLogicTest, TheThumbnailFitsThePanel) {
   }
 }
 
+// A face that scales its window for the display's DPI has a larger panel: the thumbnail fits it
+// by the same rule, and is made again when the panel changes its side.
+TEST_F(MainWindowLogicTest, TheThumbnailFitsThePanelAsTheFaceScalesIt) {
+  face_.PanelSide = 170;  // 113 at 144 DPI
+  MainWindowLogic& logic = Create();
+  EXPECT_EQ(face_.Thumbnail.Width(), 170);  // the white picture of the panel's size
+  EXPECT_EQ(face_.Thumbnail.Height(), 170);
+  TABitmap bitmap;
+  bitmap.SetSize(640, 480);
+  logic.ShowThumbnail(bitmap);
+  EXPECT_EQ(face_.Thumbnail.Width(), 170);
+  EXPECT_EQ(face_.Thumbnail.Height(), 127);  // 480 x 170 div 640
+  EXPECT_EQ(face_.ThumbnailPlace, (TPoint{0, 21}));
+
+  SaveImageFile(dir_ / "tall.png", TABitmap(100, 200), 7);
+  face_.SetTemplateFileText(dir_ / "tall.png");
+  logic.Run([&] { logic.Edit_TemplateFileNameSettled(); });
+  ASSERT_EQ(face_.Thumbnail.Width(), 85);
+  face_.PanelSide = 226;  // 192 DPI
+  logic.ThumbnailSideChanged();
+  EXPECT_EQ(face_.Thumbnail.Width(), 113);
+  EXPECT_EQ(face_.Thumbnail.Height(), 226);
+  EXPECT_EQ(face_.ThumbnailPlace, (TPoint{56, 0}));
+}
+
 TEST_F(MainWindowLogicTest, TheButtonsRunTheConversionsOnTheInputs) {
   WriteTemplateAndLayout(dir_);
   const std::string root = dir_ / "skins";

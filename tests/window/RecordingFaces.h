@@ -38,6 +38,7 @@ class RecordingMainWindowFace : public MainWindowFace {
   TPoint WindowPosition{12, 34};
   TABitmap Thumbnail;
   TPoint ThumbnailPlace;
+  int PanelSide = MainWindowLayout::kThumbnailSide;  // as a face scales it
   bool StatusBarVisible = false;
   std::string StatusText;
   int HelpWindowToggles = 0;
@@ -112,6 +113,7 @@ class RecordingMainWindowFace : public MainWindowFace {
   void SetCaptions(const MainWindowCaptions& captions) override { Captions = captions; }
   TPoint Position() const override { return WindowPosition; }
   void SetPosition(TPoint position) override { WindowPosition = position; }
+  int ThumbnailSide() const override { return PanelSide; }
   void ShowThumbnail(const TABitmap& thumbnail, int left, int top) override {
     Thumbnail = thumbnail;
     ThumbnailPlace = TPoint{left, top};
@@ -211,6 +213,7 @@ class RecordingReportWindowFace : public ReportWindowFace {
   bool OkButtonVisible = false;
   bool OkButtonFocused = false;
   TABitmap Preview;
+  int PreviewSize[2] = {ReportWindowLayout::kPreviewWidth, ReportWindowLayout::kPreviewHeight};
 
   // Times the window was brought forward and made the active one.
   int Activations = 0;
@@ -239,6 +242,8 @@ class RecordingReportWindowFace : public ReportWindowFace {
     OkButtonFocused = false;
   }
   void FocusOkButton() override { OkButtonFocused = OkButtonVisible; }
+  int PreviewWidth() const override { return PreviewSize[0]; }
+  int PreviewHeight() const override { return PreviewSize[1]; }
   void DrawPreview(const TABitmap& picture) override { Preview = picture; }
   TColor ButtonFaceColor() const override { return kButtonFace; }
 };

@@ -279,6 +279,20 @@ TEST_F(ReportWindowLogicTest, ShowPreviewRectStretchesTheBlockOverTheWholePrevie
     EXPECT_TRUE(count == 13 || count == 14) << count;
 }
 
+// A face that scales its window for the display's DPI has a larger preview: the block fills it.
+TEST_F(ReportWindowLogicTest, ShowPreviewRectFillsThePreviewAsTheFaceScalesIt) {
+  face_.PreviewSize[0] = 448;  // 192 DPI
+  face_.PreviewSize[1] = 262;
+  report_.BeginJob("blue", "template.bmp", 2);
+  ASSERT_EQ(face_.Preview.Width(), 448);
+  ASSERT_EQ(face_.Preview.Height(), 262);
+  report_.ShowPreviewRect(CodedBitmap(40, 30), TRect{10, 10, 30, 20});
+  const TABitmap& picture = face_.Preview;
+  EXPECT_EQ(Pixel(picture, 0, 0), Coded(10, 10));
+  EXPECT_EQ(Pixel(picture, 447, 261), Coded(29, 19));
+  EXPECT_EQ(Pixel(picture, 224, 131), Coded(20, 15));
+}
+
 TEST_F(ReportWindowLogicTest, ShowPreviewRectOutsideTheBitmapDrawsOnlyWhatExists) {
   report_.BeginJob("blue", "template.bmp", 2);
   // The right half of the block lies beyond the bitmap; an empty block draws nothing.

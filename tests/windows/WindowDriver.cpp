@@ -14,6 +14,14 @@
 //   with %APPDATA% set to APPDATA-FOLDER, keeps its settings and backups there and reads them
 //   back at its next start; with %APPDATA% below a file, closing shows the error, asks, and
 //   the answer No lets it end.
+//
+// quorvane_window_driver --dpi DPI PROGRAM-FOLDER WORK-FOLDER [PICTURE-FOLDER]
+//   With the display at DPI (the prefix's LogPixels): the three windows laid out as the layout
+//   gives them scaled to DPI, every control inside its window's client area; then each window
+//   is told, as the system tells it when it moves to another monitor, that its DPI changed
+//   (to 96, or from 96 to 144): it takes the suggested rectangle and is laid out at the new
+//   DPI, in fonts of the new size. With PICTURE-FOLDER the windows are saved there at DPI
+//   (main-DPIdpi with its menu bar, help-DPIdpi, report-DPIdpi).
 
 #include <windows.h>
 
@@ -30,6 +38,7 @@
 
 #include "engine/AppUtils.h"
 #include "win32/ControlIds.h"
+#include "window/DpiScale.h"
 #include "window/WindowLayout.h"
 
 namespace {
@@ -235,12 +244,13 @@ void CheckClientSize(HWND window, int width, int height, const std::string& name
 
 // The main window's controls at the layout's places, and the tab key's order through them
 // (the dialog manager's: the children that take the focus, from the top of the z-order).
-void CheckMainWindowLayout(HWND main) {
+void CheckMainWindowLayout(HWND main, int dpi = kDesignDpi) {
   using namespace MainWindowLayout;
   using C = MainWindowControl;
-  CheckClientSize(main, kClientWidth, kClientHeight, "the main window");
+  const auto scaled = [dpi](auto value) { return ScaleToDpi(value, dpi); };
+  CheckClientSize(main, scaled(kClientWidth), scaled(kClientHeight), "the main window");
   const auto check = [&](C control, const char* name, Fit fit = Fit::Whole) {
-    CheckPlace(main, DlgItemId(control), Place(control), name, fit);
+    CheckPlace(main, DlgItemId(control), scaled(Place(control)), name, fit);
   };
   check(C::Lb_TemplateFile, "Lb_TemplateFile", Fit::ButWidth);
   check(C::Edit_TemplateFileName, "Edit_TemplateFileName");
@@ -257,14 +267,15 @@ void CheckMainWindowLayout(HWND main) {
   check(C::Btn_Help, "Btn_Help");
   check(C::StatusBar1, "StatusBar1");
   // The check box follows the skin-name label's text.
-  ControlPlace automatic = Place(C::Chk_AutoSkinName);
-  automatic.Left = PlaceOf(GetDlgItem(main, DlgItemId(C::Lb_SkinName))).Width + kAutoCheckBoxGap;
+  ControlPlace automatic = scaled(Place(C::Chk_AutoSkinName));
+  automatic.Left =
+      PlaceOf(GetDlgItem(main, DlgItemId(C::Lb_SkinName))).Width + scaled(kAutoCheckBoxGap);
   CheckPlace(main, DlgItemId(C::Chk_AutoSkinName), automatic, "Chk_AutoSkinName");
   // A combo box is as high as its font makes it.
   for (C box : {C::Cmb_SkinName, C::Cmb_qvlFile, C::Cmb_PixelFormat}) {
     const ControlPlace place = PlaceOf(GetDlgItem(main, DlgItemId(box)));
-    Check(place.Left == Place(box).Left && place.Top == Place(box).Top &&
-              place.Width == Place(box).Width,
+    const ControlPlace expected = scaled(Place(box));
+    Check(place.Left == expected.Left && place.Top == expected.Top && place.Width == expected.Width,
           "combo box " + std::to_string(DlgItemId(box)) + " at " + Describe(place));
   }
 
@@ -304,6 +315,23 @@ void CheckReportWindowLayout(HWND report) {
                           {C::ProgressBar1, "ProgressBar1"}});
 }
 
+// The report window at dpi, in the client area it has (the designed size at dpi at the least).
+void CheckReportWindowLayoutAt(HWND report, int dpi) {
+  RECT client{};
+  GetClientRect(report, &client);
+  Check(client.right >= ScaleToDpi(ReportWindowLayout::kClientWidth, dpi) &&
+            client.bottom >= ScaleToDpi(ReportWindowLayout::kClientHeight, dpi),
+        "the report window's client area " + std::to_string(client.right) + "x" +
+            std::to_string(client.bottom) + " at " + std::to_string(dpi) + " DPI");
+  using C = ReportWindowControl;
+  for (const auto& [control, name] :
+       {std::pair{C::WorkedImage, "WorkedImage"}, std::pair{C::ReportArea, "ReportArea"},
+        std::pair{C::OkButton, "OkButton"}, std::pair{C::MessageLabel, "MessageLabel"},
+        std::pair{C::ProgressBar1, "ProgressBar1"}})
+    CheckPlace(report, DlgItemId(control),
+               ReportWindowLayout::PlaceIn(control, client.right, client.bottom, dpi), name);
+}
+
 // The report window follows its frame: never smaller than the layout, and the controls laid out
 // anew in a larger client area, which it keeps (closing writes its size to the settings).
 void CheckReportWindowResizes(HWND report) {
@@ -330,17 +358,18 @@ void CheckReportWindowResizes(HWND report) {
         "the report's lines scroll sideways");
 }
 
-void CheckHelpWindowLayout(HWND help) {
+void CheckHelpWindowLayout(HWND help, int dpi = kDesignDpi) {
   using C = HelpWindowControl;
-  CheckClientSize(help, HelpWindowLayout::kClientWidth, HelpWindowLayout::kClientHeight,
-                  "the help window");
-  CheckPlaces<C>(help, {{C::LabelAppTitle, "LabelAppTitle"},
-                        {C::LabelVersion, "LabelVersion"},
-                        {C::CheckBoxShowDebug, "CheckBoxShowDebug"},
-                        {C::MemoComment, "MemoComment"}});
+  CheckClientSize(help, ScaleToDpi(HelpWindowLayout::kClientWidth, dpi),
+                  ScaleToDpi(HelpWindowLayout::kClientHeight, dpi), "the help window");
+  for (const auto& [control, name] :
+       {std::pair{C::LabelAppTitle, "LabelAppTitle"}, std::pair{C::LabelVersion, "LabelVersion"},
+        std::pair{C::CheckBoxShowDebug, "CheckBoxShowDebug"},
+        std::pair{C::MemoComment, "MemoComment"}})
+    CheckPlace(help, DlgItemId(control), ScaleToDpi(LayoutPlace(control), dpi), name);
   // The bevel draws its etched line only: it is the line's height. Wine makes the window of an
   // etched line 2 pixels wider than asked.
-  ControlPlace bevel = LayoutPlace(C::Bevel1);
+  ControlPlace bevel = ScaleToDpi(LayoutPlace(C::Bevel1), dpi);
   bevel.Height = 2;
   CheckPlace(help, DlgItemId(C::Bevel1), bevel, "Bevel1", Fit::ButWidth);
 }
@@ -468,11 +497,222 @@ int RunInstalled(const std::wstring& program, const std::wstring& work,
   return failures == 0 ? 0 : 1;
 }
 
+// Every visible control of window inside its client area; the offenders named.
+void CheckControlsInsideClientArea(HWND window, const std::string& name) {
+  RECT client{};
+  GetClientRect(window, &client);
+  std::string outside;
+  int controls = 0;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child))
+      continue;
+    ++controls;
+    const ControlPlace place = PlaceOf(child);
+    if (place.Left < 0 || place.Top < 0 || place.Left + place.Width > client.right ||
+        place.Top + place.Height > client.bottom)
+      outside += " " + std::to_string(GetDlgCtrlID(child)) + " at " + Describe(place);
+  }
+  Check(controls > 0 && outside.empty(),
+        "the " + std::to_string(controls) + " controls of " + name + " inside its client area " +
+            std::to_string(client.right) + "x" + std::to_string(client.bottom) + outside);
+}
+
+// A copy of value in the program's memory, freed with the object: where the system puts what a
+// message's parameter points to.
+template <typename T>
+class RemoteValue {
+ public:
+  RemoteValue(HANDLE process, const T& value)
+      : process_(process),
+        address_(
+            VirtualAllocEx(process, nullptr, sizeof(T), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {
+    if (address_)
+      WriteProcessMemory(process_, address_, &value, sizeof(T), nullptr);
+  }
+  ~RemoteValue() {
+    if (address_)
+      VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+  }
+  RemoteValue(const RemoteValue&) = delete;
+  RemoteValue& operator=(const RemoteValue&) = delete;
+  LPARAM Address() const { return reinterpret_cast<LPARAM>(address_); }
+  T Read() const {
+    T value{};
+    if (address_)
+      ReadProcessMemory(process_, address_, &value, sizeof(T), nullptr);
+    return value;
+  }
+
+ private:
+  HANDLE process_;
+  void* address_;
+};
+
+constexpr UINT kWmDpiChanged = 0x02E0;
+constexpr UINT kWmGetDpiScaledSize = 0x02E4;
+
+// Tells window that its DPI is now dpi, as the system does when the window moves to a monitor
+// of that DPI: first it asks the window for its size there (WM_GETDPISCALEDSIZE), then it
+// suggests that size 20 pixels right of and 10 below where the window is (WM_DPICHANGED).
+// Gives the suggested rectangle.
+RECT ChangeDpi(HANDLE process, HWND window, int dpi) {
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  DWORD_PTR answered = FALSE;
+  const RemoteValue<SIZE> size(process, SIZE{frame.right - frame.left, frame.bottom - frame.top});
+  SendMessageTimeoutW(window, kWmGetDpiScaledSize, static_cast<WPARAM>(dpi), size.Address(),
+                      SMTO_NORMAL, 10000, &answered);
+  const SIZE scaled = size.Read();
+  Check(answered == TRUE && scaled.cx > 0 && scaled.cy > 0,
+        "the window gives its size at " + std::to_string(dpi) +
+            " DPI: " + std::to_string(scaled.cx) + "x" + std::to_string(scaled.cy));
+  const RECT suggested{frame.left + 20, frame.top + 10, frame.left + 20 + scaled.cx,
+                       frame.top + 10 + scaled.cy};
+  const RemoteValue<RECT> rectangle(process, suggested);
+  DWORD_PTR unused = 0;
+  SendMessageTimeoutW(window, kWmDpiChanged, MAKEWPARAM(dpi, dpi), rectangle.Address(), SMTO_NORMAL,
+                      10000, &unused);
+  RECT now{};
+  GetWindowRect(window, &now);
+  Check(now.left == suggested.left && now.top == suggested.top,
+        "the window moved to the suggested rectangle's corner " + std::to_string(now.left) + "," +
+            std::to_string(now.top));
+  return suggested;
+}
+
+// The pixel-format box, which the system draws, is as high as its font makes it.
+int ComboBoxHeight(HWND main) {
+  return PlaceOf(GetDlgItem(main, kCmbPixelFormat)).Height;
+}
+
+// The thumbnail of a template twice as wide as high fills the panel's width.
+void CheckThumbnail(HWND main, int dpi) {
+  HWND panel = GetDlgItem(main, DlgItemId(MainWindowControl::Pnl_Thumbnail));
+  const ControlPlace thumbnail =
+      PlaceOf(GetDlgItem(panel, DlgItemId(MainWindowControl::Img_Thumbnail)));
+  const int side = ScaleToDpi(MainWindowLayout::kThumbnailSide, dpi);
+  Check(thumbnail.Width == side && thumbnail.Height == side / 2,
+        "the thumbnail at " + Describe(thumbnail) + " fills the panel's side " +
+            std::to_string(side));
+}
+
+int RunAtDpi(int dpi, const std::wstring& program, const std::wstring& work,
+             const std::wstring& pictures) {
+  const auto picture = [&](HWND window, const std::string& name, PictureArea area) {
+    if (!pictures.empty() && window) {
+      const std::wstring file = pictures + L"\\" + std::wstring(name.begin(), name.end()) + L"-" +
+                                std::to_wstring(dpi) + L"dpi.bmp";
+      SaveWindowPicture(window, file, area);
+    }
+  };
+  // The layout's third line fails, so that the report shows its list.
+  WriteFile(program + L"\\drive.qvl",
+            "left.bmp=0,0,4x4\r\nright.bmp=4,0,4x4\r\nbroken.bmp=0,0,ax4\r\n");
+  const std::wstring templateFile = work + L"\\tmpl.bmp";
+  WriteFile(templateFile, TemplateBmp());
+  const std::wstring root = work + L"\\skins";
+  CreateDirectoryW(root.c_str(), nullptr);
+  CreateDirectoryW((root + L"\\tmpl").c_str(), nullptr);
+
+  PROCESS_INFORMATION process{};
+  if (!StartProgram(program, process))
+    return 2;
+  HWND main = WaitForWindow(L"TMainForm", L"quorvane");
+  Check(main != nullptr, "the main window opened");
+  if (!main) {
+    Release(process);
+    return 1;
+  }
+  SendDlgItemMessageW(main, kEditTemplateFileName, WM_SETTEXT, 0,
+                      reinterpret_cast<LPARAM>(templateFile.c_str()));
+  SendDlgItemMessageW(main, kEditSkinRootFolder, WM_SETTEXT, 0,
+                      reinterpret_cast<LPARAM>(root.c_str()));
+  HWND formats = GetDlgItem(main, kCmbQvlFile);
+  const LRESULT format = SendMessageW(formats, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(L"drive"));
+  SendMessageW(formats, CB_SETCURSEL, static_cast<WPARAM>(format), 0);
+  SendMessageW(main, WM_COMMAND, MAKEWPARAM(kCmbQvlFile, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(formats));
+  // The template's thumbnail once the field is left.
+  SendMessageW(main, WM_COMMAND, MAKEWPARAM(kEditTemplateFileName, EN_KILLFOCUS),
+               reinterpret_cast<LPARAM>(GetDlgItem(main, kEditTemplateFileName)));
+
+  std::printf("at %d DPI\n", dpi);
+  CheckMainWindowLayout(main, dpi);
+  CheckControlsInsideClientArea(main, "the main window");
+  CheckThumbnail(main, dpi);
+  picture(main, "main", PictureArea::Window);
+
+  SendDlgItemMessageW(main, kBtnHelp, BM_CLICK, 0, 0);
+  HWND help = WaitForWindow(L"TVersionForm");
+  Check(help != nullptr, "the help button shows the help window");
+  if (help) {
+    CheckHelpWindowLayout(help, dpi);
+    CheckControlsInsideClientArea(help, "the help window");
+    picture(help, "help", PictureArea::Client);
+  }
+
+  DWORD_PTR unused = 0;
+  SendMessageTimeoutW(GetDlgItem(main, kBtnVantrim), BM_CLICK, 0, 0, SMTO_NORMAL, 60000, &unused);
+  HWND report = FindWindowW(L"TReportForm", nullptr);
+  Check(report && IsWindowVisible(report), "the report window is shown");
+  if (report) {
+    Check(Narrow(Text(GetDlgItem(report, kReportArea))).find("broken.bmp") != std::string::npos,
+          "the report lists the failure");
+    CheckReportWindowLayoutAt(report, dpi);
+    CheckControlsInsideClientArea(report, "the report window");
+    picture(report, "report", PictureArea::Client);
+  }
+
+  // Another monitor's DPI.
+  const int next = dpi == kDesignDpi ? 144 : kDesignDpi;
+  std::printf("to %d DPI\n", next);
+  const int comboHeight = ComboBoxHeight(main);
+  ChangeDpi(process.hProcess, main, next);
+  CheckMainWindowLayout(main, next);
+  CheckControlsInsideClientArea(main, "the main window");
+  CheckThumbnail(main, next);
+  // The controls have the new fonts: a combo box is as high as its font makes it.
+  const int nextComboHeight = ComboBoxHeight(main);
+  const double ratio = static_cast<double>(nextComboHeight) / comboHeight;
+  const double expected = static_cast<double>(next) / dpi;
+  Check(ratio > expected * 0.8 && ratio < expected * 1.25,
+        "the combo boxes' height follows the font: " + std::to_string(comboHeight) + " then " +
+            std::to_string(nextComboHeight));
+  if (help) {
+    ChangeDpi(process.hProcess, help, next);
+    CheckHelpWindowLayout(help, next);
+    CheckControlsInsideClientArea(help, "the help window");
+  }
+  if (report) {
+    ChangeDpi(process.hProcess, report, next);
+    CheckReportWindowLayoutAt(report, next);
+    CheckControlsInsideClientArea(report, "the report window");
+    CheckClientSize(report, ScaleToDpi(ReportWindowLayout::kClientWidth, next),
+                    ScaleToDpi(ReportWindowLayout::kClientHeight, next),
+                    "the report window at its designed size");
+  }
+
+  // The settings keep sizes at 96 DPI: the report window at its designed size needs no line.
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  Check(Ended(process), "closing ended the program");
+  Release(process);
+  const std::string settings = ReadFile(program + L"\\quorvane.ini");
+  Check(settings.find("templatefile=") != std::string::npos &&
+            settings.find("reportsize=") == std::string::npos,
+        "the settings file keeps no report size:\n" + settings);
+
+  std::printf("%d passed, %d failed\n", passed, failures);
+  return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc == 5 && std::wstring(argv[1]) == L"--installed")
     return RunInstalled(argv[2], argv[3], argv[4]);
+  if ((argc == 5 || argc == 6) && std::wstring(argv[1]) == L"--dpi")
+    return RunAtDpi(_wtoi(argv[2]), argv[3], argv[4], argc == 6 ? argv[5] : L"");
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr,
                  "usage: quorvane_window_driver PROGRAM-FOLDER WORK-FOLDER [PICTURE-FOLDER]\n");
