@@ -1,13 +1,19 @@
 #include "engine/convert/EarlyCut.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "engine/AppUtils.h"
 #include "engine/fs/Fs.h"
 #include "engine/text/PathText.h"
 #include "engine/text/TextCase.h"
 #include "imaging/ABitmap.h"
+#include "imaging/PngEncode.h"
+#include "imaging/WorkerThreads.h"
 
 namespace {
 
@@ -70,7 +76,9 @@ class Cutter {
 
  private:
   // Makes the missing folders of the target's path, noting each; false when one cannot be.
+  // One thread at a time, so that a folder is noted before those made inside it.
   bool MakeFolders(const std::string& target) {
+    const std::lock_guard lock(folderMutex_);
     std::vector<std::string> levels = {skinFolder_};
     for (const std::string& level : FolderLevels(target))
       levels.push_back(skinFolder_ + "\\" + level);
@@ -79,8 +87,11 @@ class Cutter {
     for (const std::string& level : levels) {
       if (Fs::DirectoryExists(level))
         continue;
-      if (!Fs::CreateDir(level) && !Fs::DirectoryExists(level))
-        return false;
+      if (!Fs::CreateDir(level)) {
+        if (!Fs::DirectoryExists(level))
+          return false;
+        continue;  // another program made it just now
+      }
       files_.MadeFolders.push_back(level);
       files_.FoldersToReport.insert(UpperCaseText(level));
     }
@@ -92,6 +103,7 @@ class Cutter {
   const SaveOptions& saveOptions_;
   PngDecodeThread& decode_;
   EarlyCutFiles& files_;
+  std::mutex folderMutex_;
 };
 
 }  // namespace
@@ -102,17 +114,44 @@ EarlyCutFiles CutWhileDecoding(const std::string& skinFolder, const TemplateToSk
   EarlyCutFiles files;
   files.Prepared.resize(plan.Jobs.size());
   Cutter cutter(skinFolder, plan, saveOptions, decode, files);
-  for (const size_t j : SoleJobsByRowsNeeded(plan)) {
-    // Once the template is whole, the run is the faster way to the rest.
-    if (decode.Ended() || (stop && stop()))
-      break;
+  const std::vector<size_t> order = SoleJobsByRowsNeeded(plan);
+  std::atomic<size_t> next = 0;
+  std::atomic<bool> halt = false;
+  // stop is asked on the caller's thread only.
+  const auto cut = [&](bool callersThread) {
+    const PngCompressorCache compressors;  // this thread's
+    for (;;) {
+      // Once the template is whole, the run is the faster way to the rest.
+      if (halt || decode.Ended())
+        return;
+      if (callersThread && stop && stop()) {
+        halt = true;
+        return;
+      }
+      const size_t k = next++;
+      if (k >= order.size())
+        return;
+      try {
+        if (!cutter.Cut(order[k])) {
+          halt = true;
+          return;
+        }
+      } catch (...) {
+        files.Prepared[order[k]] = nullptr;  // left for the run, which reports what it meets
+      }
+    }
+  };
+  // One thread decodes; the others cut, up to four in all.
+  std::vector<std::jthread> helpers;
+  for (size_t i = 2; i < std::min<size_t>(WorkerThreads(), 4); ++i) {
     try {
-      if (!cutter.Cut(j))
-        break;
-    } catch (...) {
-      files.Prepared[j] = nullptr;  // left for the run, which reports what it meets
+      helpers.emplace_back(cut, false);
+    } catch (const std::system_error&) {
+      break;  // cut with the threads there are
     }
   }
+  cut(true);
+  helpers.clear();  // joins
   return files;
 }
 

@@ -34,8 +34,9 @@ struct EarlyCutFiles {
 
 // Cuts and writes the plan's jobs that build their file alone (SoleJobsByRowsNeeded), those
 // needing the fewest rows first, each once its rows are decoded, until the decode has ended or
-// stop asks to. A job that cannot be done so (its rows beyond a failed decode, a block too
-// large, a link out of the skin folder, an error of any kind) is left for the run.
+// stop asks to; on as many threads as are at work besides the decode's, up to three. A job that
+// cannot be done so (its rows beyond a failed decode, a block too large, a link out of the skin
+// folder, an error of any kind) is left for the run.
 EarlyCutFiles CutWhileDecoding(const std::string& skinFolder, const TemplateToSkinPlan& plan,
                                const SaveOptions& saveOptions, PngDecodeThread& decode,
                                const std::function<bool()>& stop);
