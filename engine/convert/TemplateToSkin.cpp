@@ -176,6 +176,7 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
     early = CutWhileDecoding(entriesFolder, plan, saveOptions, *decode, options.StopRequested);
     if (decode->Succeeded()) {
       TakeDecodedTemplate(state, *decode);
+      decode = nullptr;  // and its copy of the file
       runOptions.EarlyCut = &early;
     } else {
       // Read again whole, which names what is wrong with it as a template read always has.
