@@ -38,6 +38,7 @@ void PngDecodeThread::Decode() {
       Publish(0, true, true);
       return;
     }
+    file_ = ByteBuffer(0);  // not needed any more, while the rows are cut
     UnfilterPlainPng(*image_, [this](int32_t rows) { Publish(rows, false, false); });
     Publish(height_, true, false);
   } catch (...) {
