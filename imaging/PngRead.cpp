@@ -55,10 +55,11 @@ void Check(int error) {
     Fail(error);
 }
 
-// The signature and every chunk up to IEND: whole, with a matching CRC. The library would let a
-// file pass whose last chunks are cut off once the image data is complete, and judges the
-// header's values before its checksum.
-void CheckChunks(std::string_view fileBytes) {
+}  // namespace
+
+// The library would let a file pass whose last chunks are cut off once the image data is
+// complete, and judges the header's values before its checksum: the chunks are checked first.
+void CheckPngChunks(std::string_view fileBytes) {
   if (fileBytes.substr(0, png::kSignature.size()) != png::kSignature)
     Fail(SPNG_ESIGNATURE);
   const auto* bytes = reinterpret_cast<const uint8_t*>(fileBytes.data());
@@ -78,8 +79,6 @@ void CheckChunks(std::string_view fileBytes) {
   }
 }
 
-}  // namespace
-
 TABitmap ReadPng(std::string_view fileBytes) {
   const std::unique_ptr<spng_ctx, ContextDeleter> context(spng_ctx_new(0));
   if (!context)
@@ -89,7 +88,7 @@ TABitmap ReadPng(std::string_view fileBytes) {
   Check(spng_set_chunk_limits(ctx, kMaxPngChunkBytes, kMaxPngChunksBytes));
   // A damaged ancillary chunk means a damaged file, too.
   Check(spng_set_crc_action(ctx, SPNG_CRC_ERROR, SPNG_CRC_ERROR));
-  CheckChunks(fileBytes);
+  CheckPngChunks(fileBytes);
   if (std::optional<TABitmap> plain = ReadPlainPng(fileBytes))
     return std::move(*plain);
   Check(spng_set_png_buffer(ctx, fileBytes.data(), fileBytes.size()));

@@ -1,7 +1,6 @@
 #include "imaging/PngRowDecode.h"
 
 #include <utility>
-#include <vector>
 
 #include "imaging/PngPixels.h"
 #include "imaging/PngUnfilter.h"
@@ -23,20 +22,29 @@ void ToPixels(const uint8_t* row, size_t bytesPerPixel, size_t width, uint8_t* o
 
 }  // namespace
 
+PngRowDecoder::PngRowDecoder(size_t width, size_t bytesPerPixel)
+    : width_(width),
+      bytesPerPixel_(bytesPerPixel),
+      row_(width * bytesPerPixel),
+      above_(width * bytesPerPixel, 0) {}
+
+bool PngRowDecoder::Decode(const uint8_t* raw, uint8_t* out) {
+  if (!png::IsFilterType(raw[0]))
+    return false;
+  UnfilterPngRow(bytesPerPixel_, static_cast<png::FilterType>(raw[0]), raw + 1, row_.data(),
+                 above_.data(), row_.size());
+  ToPixels(row_.data(), bytesPerPixel_, width_, out);
+  row_.swap(above_);
+  return true;
+}
+
 bool DecodePngRows(const uint8_t* raw, size_t bytesPerPixel, TABitmap& bitmap) {
   const size_t width = static_cast<size_t>(bitmap.Width());
-  const size_t height = static_cast<size_t>(bitmap.Height());
-  const size_t rowBytes = width * bytesPerPixel;
-  // The row being unfiltered and the one above it (zeros above the first row).
-  std::vector<uint8_t> row(rowBytes), above(rowBytes, 0);
-  for (size_t y = 0; y < height; ++y) {
-    const uint8_t* const in = raw + y * (rowBytes + 1);
-    if (!png::IsFilterType(in[0]))
+  const size_t rawRowBytes = width * bytesPerPixel + 1;
+  PngRowDecoder rows(width, bytesPerPixel);
+  for (int32_t y = 0; y < bitmap.Height(); ++y) {
+    if (!rows.Decode(raw + static_cast<size_t>(y) * rawRowBytes, bitmap.ScanLine(y)))
       return false;
-    UnfilterPngRow(bytesPerPixel, static_cast<png::FilterType>(in[0]), in + 1, row.data(),
-                   above.data(), rowBytes);
-    ToPixels(row.data(), bytesPerPixel, width, bitmap.ScanLine(static_cast<int32_t>(y)));
-    row.swap(above);
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "imaging/ABitmap.h"
 
@@ -11,3 +12,18 @@
 // pixel row written never reaches a raw row not yet read. False when a row names a filter type
 // that does not exist.
 bool DecodePngRows(const uint8_t* raw, size_t bytesPerPixel, TABitmap& bitmap);
+
+// The same one row at a time, top to bottom, for a decoder that has only some rows at hand.
+class PngRowDecoder {
+ public:
+  PngRowDecoder(size_t width, size_t bytesPerPixel);
+  // raw: the row's filter-type byte and its filtered pixels; out: the bitmap's row. False when
+  // the filter type does not exist.
+  bool Decode(const uint8_t* raw, uint8_t* out);
+
+ private:
+  size_t width_;
+  size_t bytesPerPixel_;
+  // The row being unfiltered and the one above it (zeros above the first row).
+  std::vector<uint8_t> row_, above_;
+};

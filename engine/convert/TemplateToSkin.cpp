@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,16 +14,21 @@
 #include "engine/backup/SkinBackup.h"
 #include "engine/convert/ConversionSteps.h"
 #include "engine/convert/Conversions.h"
+#include "engine/convert/EarlyCut.h"
 #include "engine/convert/RunNotes.h"
 #include "engine/convert/TemplateToSkinRun.h"
 #include "engine/fs/Fs.h"
 #include "engine/fs/FsNames.h"
+#include "engine/image/ImageCodecs.h"
 #include "engine/image/ImageFiles.h"
 #include "engine/layout/FormatFile.h"
 #include "engine/layout/TemplateToSkinPlan.h"
 #include "engine/text/PathText.h"
 #include "engine/text/TextCase.h"
 #include "imaging/Errors.h"
+#include "imaging/InputLimits.h"
+#include "imaging/PngDecodeThread.h"
+#include "imaging/WorkerThreads.h"
 
 namespace {
 
@@ -45,6 +51,46 @@ void ThrowIfStopped(const AppState& state, const TemplateToSkinPlan& plan,
   throw RunInterrupted(CaptionOrAdded(state.CaptionList, CaptionKey::Interrupted) + " " +
                        std::to_string(reached.size()) + "/" + std::to_string(files.size()) +
                        CaptionOrAdded(state.CaptionList, CaptionKey::InterruptedDone));
+}
+
+// Templates of fewer pixels decode in a few milliseconds: a thread and the early cut would not
+// pay for themselves.
+constexpr int64_t kEarlyCutPixels = int64_t{1} << 20;
+
+// Whether BackUpSkinFolderOnce will do nothing but its debug text.
+bool NoBackupDue(const AppState& state, const std::string& skinFolder) {
+  return !Fs::DirectoryExists(skinFolder) ||
+         (state.BackupDone && !HasUnfinishedRun(BackupFolderOf(state), skinFolder));
+}
+
+// The template decoding on a thread of its own, where that is faster than reading it whole
+// first: a plain PNG of a megapixel or more, at least two threads at work, no key colour. And
+// only where no backup is due: a template that turns out unreadable must leave the backups as
+// they were, and files are cut early only once the backup is complete.
+// Null otherwise, and for a file that is not such a PNG.
+std::unique_ptr<PngDecodeThread> StartTemplateDecode(const AppState& state,
+                                                     const std::string& skinFolder,
+                                                     const std::string& templateFile,
+                                                     const ConversionOptions& options) {
+  const ImageCodec* codec = FindTemplateCodec(templateFile);
+  if (WorkerThreads() < 2 || options.KeyColour || !codec || codec->Extension != ".png" ||
+      !NoBackupDue(state, skinFolder))
+    return nullptr;
+  try {
+    ByteBuffer bytes = Fs::ReadFileBytes(templateFile, kMaxImageFileBytes);
+    return PngDecodeThread::Start(bytes, kEarlyCutPixels);
+  } catch (const std::exception&) {
+    return nullptr;  // read whole, which reports it
+  }
+}
+
+// LoadTemplate's end, for a template decoded on its thread.
+void TakeDecodedTemplate(AppState& state, PngDecodeThread& decode) {
+  TABitmap image = decode.TakeBitmap();
+  image.SetBrushColor(state.WorkBitmap.BrushColor());
+  state.WorkBitmap = std::move(image);
+  if (state.ShowThumbnail)
+    state.ShowThumbnail();
 }
 
 }  // namespace
@@ -101,24 +147,49 @@ void TemplateToSkin(AppState& state, Report& report, const std::string& skinFold
                   static_cast<int>(state.FormatList.Count()));
 
   const bool templateExists = Fs::FileExists(templateFile);
+  std::unique_ptr<PngDecodeThread> decode;
   if (templateExists) {
     DebugMessage("Load TemplateBMP");
-    ReadTemplate(state, templateFile);
+    decode = StartTemplateDecode(state, skinFolder, templateFile, options);
+    if (decode)
+      DebugMessage("Load Template Image...");
+    else
+      ReadTemplate(state, templateFile);
     DebugMessage("Set Palette1");
   } else {
     state.WorkBitmap.SetWidth(1);
     state.WorkBitmap.SetHeight(1);
   }
 
+  // While the template decodes, the files whose rows are decoded are cut to temporary files;
+  // none takes its place before the template is whole.
   const std::optional<std::string> backup = BackUpSkinFolderOnce(state, report, skinFolder);
   const TemplateToSkinPlan plan = PlanTemplateToSkin(state.FormatList, pixelChoice);
-  WarnOfBlocksOutside(state, report, plan, templateFile, templateExists);
+  const std::string entriesFolder = state.FormatIsUtf8 ? Fs::Utf8Path(skinFolder) : skinFolder;
   TemplateToSkinRunOptions runOptions;
   static_cast<ConversionOptions&>(runOptions) = options;
+  EarlyCutFiles early;
+  if (decode) {
+    SaveOptions saveOptions;
+    saveOptions.Png = options.Png;
+    RemoveTemporaryLeftovers(entriesFolder, plan);
+    early = CutWhileDecoding(entriesFolder, plan, saveOptions, *decode, options.StopRequested);
+    if (decode->Succeeded()) {
+      TakeDecodedTemplate(state, *decode);
+      decode = nullptr;  // and its copy of the file
+      runOptions.EarlyCut = &early;
+    } else {
+      // Read again whole, which names what is wrong with it as a template read always has.
+      decode = nullptr;
+      DiscardEarlyCut(early);
+      ReadTemplate(state, templateFile);
+    }
+  }
+  WarnOfBlocksOutside(state, report, plan, templateFile, templateExists);
   UnfinishedRunRecord record = RecordCutStarting(state, skinFolder, templateFile, formatFile);
-  const std::string entriesFolder = state.FormatIsUtf8 ? Fs::Utf8Path(skinFolder) : skinFolder;
   const std::vector<JobOutcome> outcomes =
       RunTemplateToSkinPlan(state, report, entriesFolder, plan, saveWorkers, runOptions);
+  DiscardEarlyCut(early);  // what the run did not come to
   // A stopped run ends without FinishJob, so that it counts as unfinished: its record stays
   // until a run reaches the end below.
   ThrowIfStopped(state, plan, outcomes, options);

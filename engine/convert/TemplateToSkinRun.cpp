@@ -196,6 +196,9 @@ class PlanRun {
       }
     }
     built->saved = true;
+    std::unique_ptr<Fs::PreparedFile> prepared;
+    if (options_.EarlyCut)
+      prepared = std::move(options_.EarlyCut->Prepared[jobIndex]);
     // Where unchanged files are kept, a file that a later job of the run builds on is held and
     // only written by its last job, so that it is compared with what it holds as a whole.
     file.save = saves_.Save(
@@ -204,7 +207,7 @@ class PlanRun {
           built->result = result;
           ReportJob(job, *built);
         },
-        builtOnLater_[jobIndex]);
+        builtOnLater_[jobIndex], std::move(prepared));
   }
 
   // The key colour the target's file shows transparency with, where its codec takes one.
@@ -266,7 +269,8 @@ class PlanRun {
       built.contents.push_back(image);
     }
     lastImage_ = image;
-    if (built.contents.empty() || Fs::DirectoryExists(PathText::FolderWithoutSeparator(path)))
+    const std::string folder = PathText::FolderWithoutSeparator(path);
+    if (built.contents.empty() || (Fs::DirectoryExists(folder) && !MadeEarly(folder)))
       return;
     // A pending save may be of a file whose name a new folder would take.
     saves_.Finish();
@@ -277,6 +281,25 @@ class PlanRun {
       built.folderFailed = true;
       built.result.Error = std::current_exception();
     }
+  }
+
+  // Whether the folder was made for a file cut early, and this is the first job of the run to
+  // come to it or a folder below it: the job then reports making it, as it would have made
+  // it. The folders above it count as met.
+  bool MadeEarly(const std::string& folder) {
+    if (!options_.EarlyCut)
+      return false;
+    std::set<std::string>& folders = options_.EarlyCut->FoldersToReport;
+    const std::string key = UpperCaseText(folder);
+    if (!folders.contains(key))
+      return false;
+    for (auto it = folders.begin(); it != folders.end();) {
+      const bool above =
+          key.starts_with(*it) &&
+          (key.size() == it->size() || key[it->size()] == '\\' || key[it->size()] == '/');
+      it = above ? folders.erase(it) : std::next(it);
+    }
+    return true;
   }
 
   // The report of a line that pastes no block.
@@ -389,9 +412,9 @@ class PlanRun {
   SaveQueue saves_;  // last: stopped before the rest goes away
 };
 
-// Deletes the temporary files that an earlier run, stopped before it could rename them, left
-// beside the files the plan writes.
-void RemoveTemporaryLeftovers(const std::string& skinFolder, const Plan& plan) {
+}  // namespace
+
+void RemoveTemporaryLeftovers(const std::string& skinFolder, const TemplateToSkinPlan& plan) {
   std::set<std::string> folders = {skinFolder};
   for (const Plan::Job& job : plan.Jobs) {
     const std::string folder = PathText::FolderWithoutSeparator(job.Target);
@@ -401,12 +424,11 @@ void RemoveTemporaryLeftovers(const std::string& skinFolder, const Plan& plan) {
     Fs::RemoveTemporaryLeftovers(folder);
 }
 
-}  // namespace
-
 std::vector<JobOutcome> RunTemplateToSkinPlan(AppState& state, Report& report,
                                               const std::string& skinFolder,
                                               const TemplateToSkinPlan& plan, size_t saveWorkers,
                                               const TemplateToSkinRunOptions& options) {
-  RemoveTemporaryLeftovers(skinFolder, plan);
+  if (!options.EarlyCut)
+    RemoveTemporaryLeftovers(skinFolder, plan);
   return PlanRun(state, report, skinFolder, plan, saveWorkers, options).Run();
 }

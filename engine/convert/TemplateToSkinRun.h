@@ -10,6 +10,7 @@
 #include "engine/Report.h"
 #include "engine/backup/UnfinishedRunRecord.h"
 #include "engine/convert/Conversions.h"
+#include "engine/convert/EarlyCut.h"
 #include "engine/layout/TemplateToSkinPlan.h"
 
 // A run of a plan other than the whole run that temp>>skin makes.
@@ -21,6 +22,10 @@ struct TemplateToSkinRunOptions
   std::optional<std::vector<bool>> Jobs;
   // Files that would get the bytes they already hold are not written, and keep their times.
   bool KeepUnchangedFiles = false;
+  // Files cut while the template decoded (CutWhileDecoding): in its turn a job's file is
+  // renamed into place instead of written, and the first job in a folder made for them
+  // reports making it. The run takes what it uses.
+  EarlyCutFiles* EarlyCut = nullptr;
 };
 
 // What became of each job's file in a run.
@@ -30,6 +35,11 @@ enum class JobOutcome {
   Unchanged,  // it was built, but the file already held those bytes, or its kind is not written
   Failed,     // a line of the job failed
 };
+
+// Deletes the temporary files that an earlier run, stopped before it could rename them, left
+// beside the files the plan writes. RunTemplateToSkinPlan does so first, but with an early cut,
+// which must come after it.
+void RemoveTemporaryLeftovers(const std::string& skinFolder, const TemplateToSkinPlan& plan);
 
 // Cuts the blocks of the plan out of state.WorkBitmap into their files below skinFolder,
 // reporting every line of the plan (BeginJob and FinishJob are the caller's). Files are saved

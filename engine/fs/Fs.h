@@ -82,6 +82,31 @@ void WriteFile(std::string_view path, std::string_view bytes);
 void WriteFilePieces(std::string_view path, std::span<const std::string_view> pieces,
                      FolderNames* names = nullptr);
 
+// WriteFilePieces in two steps, for a run that writes files before it knows that it may keep
+// them: the new content lies under a temporary name beside the file (TemporaryName.h) until
+// Commit renames it over the file; dropped without Commit, the temporary file is deleted and
+// the file stays as it was.
+class PreparedFile {
+ public:
+  struct Parts;
+  explicit PreparedFile(std::unique_ptr<Parts> parts);
+  ~PreparedFile();
+  PreparedFile(const PreparedFile&) = delete;
+  PreparedFile& operator=(const PreparedFile&) = delete;
+  // Throws FileCreateError; the temporary file is deleted then. Once only.
+  void Commit();
+
+ private:
+  std::unique_ptr<Parts> parts_;
+};
+// Throws FileCreateError when the temporary file cannot be written (none is left then).
+std::unique_ptr<PreparedFile> PrepareFilePieces(std::string_view path,
+                                                std::span<const std::string_view> pieces,
+                                                FolderNames* names = nullptr);
+
+// Deletes the folder when it is empty; false when it is not deleted.
+bool RemoveEmptyFolder(std::string_view path);
+
 // The running executable's full path, and its folder with the trailing separator.
 std::string ExePath();
 std::string ExeFolder();

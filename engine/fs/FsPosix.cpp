@@ -107,8 +107,35 @@ int WritePieces(int fd, std::span<const std::string_view> pieces, size_t budget)
 
 }  // namespace
 
-void WriteFilePieces(std::string_view path, std::span<const std::string_view> pieces,
-                     FolderNames* names) {
+struct PreparedFile::Parts {
+  std::string path;
+  std::string target;
+  std::string temporary;
+  FolderNames* names = nullptr;
+  bool committed = false;
+};
+
+PreparedFile::PreparedFile(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+PreparedFile::~PreparedFile() {
+  if (!parts_->committed)
+    ::unlink(parts_->temporary.c_str());
+}
+
+void PreparedFile::Commit() {
+  parts_->committed = true;
+  if (::rename(parts_->temporary.c_str(), parts_->target.c_str()) != 0) {
+    const int renameError = errno;
+    ::unlink(parts_->temporary.c_str());
+    throw FileCreateError(parts_->path, ErrorText(renameError));
+  }
+  if (parts_->names)
+    parts_->names->Added(parts_->target);
+}
+
+std::unique_ptr<PreparedFile> PrepareFilePieces(std::string_view path,
+                                                std::span<const std::string_view> pieces,
+                                                FolderNames* names) {
   const std::string target = NativePath(path, names);
   const detail::ReplacedFile replaced = detail::ReplacedFile::Of(target, path);
   std::string temporary;
@@ -144,13 +171,21 @@ void WriteFilePieces(std::string_view path, std::span<const std::string_view> pi
     ::unlink(temporary.c_str());
     throw FileCreateError(std::string(path), ErrorText(writeError));
   }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int renameError = errno;
-    ::unlink(temporary.c_str());
-    throw FileCreateError(std::string(path), ErrorText(renameError));
-  }
-  if (names)
-    names->Added(target);
+  auto parts = std::make_unique<PreparedFile::Parts>();
+  parts->path = std::string(path);
+  parts->target = target;
+  parts->temporary = std::move(temporary);
+  parts->names = names;
+  return std::make_unique<PreparedFile>(std::move(parts));
+}
+
+void WriteFilePieces(std::string_view path, std::span<const std::string_view> pieces,
+                     FolderNames* names) {
+  PrepareFilePieces(path, pieces, names)->Commit();
+}
+
+bool RemoveEmptyFolder(std::string_view path) {
+  return ::rmdir(NativePath(path).c_str()) == 0;
 }
 
 std::vector<std::string> FindFiles(std::string_view pattern) {

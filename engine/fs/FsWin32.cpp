@@ -65,8 +65,34 @@ ProbeOutcome CreateAndDeleteFile(const std::string& nativePath) {
   return ::GetLastError() == ERROR_FILE_EXISTS ? ProbeOutcome::NameTaken : ProbeOutcome::Failed;
 }
 
-void WriteFilePieces(std::string_view path, std::span<const std::string_view> pieces,
-                     FolderNames*) {
+struct PreparedFile::Parts {
+  std::string path;
+  std::string target;
+  std::string temporary;
+  detail::ReplacedFile replaced;
+  bool committed = false;
+};
+
+PreparedFile::PreparedFile(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+PreparedFile::~PreparedFile() {
+  if (!parts_->committed)
+    win32::DeleteFileAt(parts_->temporary);
+}
+
+void PreparedFile::Commit() {
+  parts_->committed = true;
+  if (!win32::MoveReplacing(parts_->temporary, parts_->target)) {
+    const std::string reason = win32::SystemErrorText(::GetLastError());
+    win32::DeleteFileAt(parts_->temporary);
+    throw FileCreateError(parts_->path, reason);
+  }
+  parts_->replaced.KeepAttributes(parts_->target);
+}
+
+std::unique_ptr<PreparedFile> PrepareFilePieces(std::string_view path,
+                                                std::span<const std::string_view> pieces,
+                                                FolderNames*) {
   const std::string target = NativePath(path);
   const detail::ReplacedFile replaced = detail::ReplacedFile::Of(target, path);
   std::string temporary;
@@ -108,12 +134,17 @@ void WriteFilePieces(std::string_view path, std::span<const std::string_view> pi
     win32::DeleteFileAt(temporary);
     throw FileCreateError(std::string(path), ErrorText(writeError));
   }
-  if (!win32::MoveReplacing(temporary, target)) {
-    const std::string reason = win32::SystemErrorText(::GetLastError());
-    win32::DeleteFileAt(temporary);
-    throw FileCreateError(std::string(path), reason);
-  }
-  replaced.KeepAttributes(target);
+  return std::make_unique<PreparedFile>(std::make_unique<PreparedFile::Parts>(
+      PreparedFile::Parts{std::string(path), target, std::move(temporary), replaced}));
+}
+
+void WriteFilePieces(std::string_view path, std::span<const std::string_view> pieces,
+                     FolderNames* names) {
+  PrepareFilePieces(path, pieces, names)->Commit();
+}
+
+bool RemoveEmptyFolder(std::string_view path) {
+  return ::RemoveDirectoryW(ToFsPath(NativePath(path)).c_str()) != 0;
 }
 
 std::vector<std::string> FindFiles(std::string_view pattern) {

@@ -20,6 +20,7 @@ struct SaveQueue::PendingSave {
   SaveOptions options;
   std::function<void(const Result&)> handOn;
   bool hold = false;
+  std::unique_ptr<Fs::PreparedFile> prepared;
   // Guarded by mutex_ until done; the caller's thread reads result once done.
   bool done = false;
   Result result;
@@ -82,7 +83,8 @@ void SaveQueue::HandOn(std::function<void()> calls) {
 
 std::shared_ptr<const SaveQueue::PendingSave> SaveQueue::Save(
     std::string key, std::string path, std::vector<std::shared_ptr<const TABitmap>> contents,
-    PixelFormat format, SaveOptions options, std::function<void(const Result&)> handOn, bool hold) {
+    PixelFormat format, SaveOptions options, std::function<void(const Result&)> handOn, bool hold,
+    std::unique_ptr<Fs::PreparedFile> prepared) {
   while (PendingSaves() >= capacity_)
     HandOnFront();
   for (const Held& item : held_) {
@@ -97,6 +99,8 @@ std::shared_ptr<const SaveQueue::PendingSave> SaveQueue::Save(
   save->options = options;
   save->handOn = std::move(handOn);
   save->hold = hold && keepUnchangedFiles_;
+  if (!keepUnchangedFiles_)
+    save->prepared = std::move(prepared);
   held_.push_back({nullptr, save});
   {
     const std::lock_guard lock(mutex_);
@@ -160,6 +164,14 @@ void SaveQueue::HandOnFront() {
 }
 
 SaveQueue::Result SaveQueue::Write(const PendingSave& save) {
+  if (save.prepared) {
+    try {
+      save.prepared->Commit();
+      return {save.contents.size(), nullptr, false, nullptr};
+    } catch (...) {
+      // Written anew as any save, which meets and reports what stands in the way.
+    }
+  }
   // Writing in turn would have written every content older than one that is written now.
   std::exception_ptr newerError;
   for (size_t k = save.contents.size(); k-- > 0;) {

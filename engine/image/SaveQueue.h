@@ -77,12 +77,15 @@ class SaveQueue {
   // Saves contents (which must not change any more) into path with SaveImageFile, and hands
   // on handOn with the result in turn. Saves of one key never overlap; key must be the same
   // for every path that may name the same file. Blocks while too many saves are pending. hold:
-  // see above; only in a queue that keeps unchanged files.
+  // see above; only in a queue that keeps unchanged files. prepared: the newest content
+  // already written to its temporary name, which is then only renamed into place (in a queue
+  // that keeps unchanged files it is dropped).
   std::shared_ptr<const PendingSave> Save(std::string key, std::string path,
                                           std::vector<std::shared_ptr<const TABitmap>> contents,
                                           PixelFormat format, SaveOptions options,
                                           std::function<void(const Result&)> handOn,
-                                          bool hold = false);
+                                          bool hold = false,
+                                          std::unique_ptr<Fs::PreparedFile> prepared = nullptr);
   // The save's result, once it has finished; one not started yet is started next, while the
   // saves before it go on.
   const Result& Wait(const PendingSave& save);

@@ -129,3 +129,30 @@ TemplateToSkinPlan PlanTemplateToSkin(const NameValueList& formatList, PixelForm
   }
   return plan;
 }
+
+std::vector<size_t> SoleJobsByRowsNeeded(const TemplateToSkinPlan& plan) {
+  const std::vector<TemplateToSkinPlan::Job>& jobs = plan.Jobs;
+  std::vector<bool> shared(jobs.size(), false);
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    if (jobs[j].PreviousJob) {
+      shared[j] = true;
+      shared[*jobs[j].PreviousJob] = true;
+    }
+  }
+  std::vector<std::pair<int64_t, size_t>> byRows;
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    if (shared[j])
+      continue;
+    int64_t bottom = 0;
+    for (const size_t i : jobs[j].Blocks)
+      bottom = std::max<int64_t>(bottom, plan.Lines[i].Source.Bottom);
+    byRows.emplace_back(bottom, j);
+  }
+  std::stable_sort(byRows.begin(), byRows.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<size_t> order;
+  order.reserve(byRows.size());
+  for (const auto& [bottom, j] : byRows)
+    order.push_back(j);
+  return order;
+}

@@ -71,3 +71,8 @@ void ReadPlanLine(const FormatIndex& entries, size_t i, TemplateToSkinPlan::Line
 
 // pixelChoice: a depth, or pfAuto for 32 bits. Sends no debug texts.
 TemplateToSkinPlan PlanTemplateToSkin(const NameValueList& formatList, PixelFormat pixelChoice);
+
+// For a run that cuts files while the template still decodes from the top: the jobs that build
+// their file alone (no other job of the run names it), by the template rows they need (the
+// bottom of their lowest block), those needing fewer first; ties in layout order.
+std::vector<size_t> SoleJobsByRowsNeeded(const TemplateToSkinPlan& plan);

@@ -516,6 +516,65 @@ TEST_F(CliTest, RunningOutOfMemoryNamesWhatNeededItAndWritesNothing) {
 
 #endif
 
+// A megapixel PNG template whose last bytes of image data are damaged (its chunks' CRCs made to
+// match), cut on two threads, where the files whose rows are decoded are cut while the rest
+// decodes: the skin folder stays exactly as it was, or missing, and no backup is made.
+TEST_F(CliTest, ATemplateDamagedInItsLastRowsLeavesTheSkinFolderAsItWas) {
+  TABitmap picture(1024, 1024);
+  for (int32_t y = 0; y < picture.Height(); ++y)
+    for (int32_t x = 0; x < picture.Width(); ++x)
+      picture.ScanLine(y)[x * 4] = static_cast<uint8_t>(x ^ y);
+  std::vector<PngChunk> chunks = ParsePngChunks(WritePng(picture));
+  std::string data;
+  for (const PngChunk& chunk : chunks)
+    if (chunk.Type == "IDAT")
+      data += chunk.Data;
+  data[data.size() - 9] ^= 0x5A;
+  std::vector<PngChunk> damaged;
+  for (const PngChunk& chunk : chunks) {
+    if (chunk.Type != "IDAT")
+      damaged.push_back(chunk);
+    else if (damaged.back().Type != "IDAT")
+      damaged.push_back({"IDAT", data});
+  }
+  dir_.Write("damaged.png", BuildPng(damaged));
+  std::string layout;
+  for (int i = 0; i < 40; ++i)
+    layout += "sub\\p" + std::to_string(i) + ".bmp=" + std::to_string(i * 20) + "," +
+              std::to_string(i * 25) + ",16x16\n";
+  dir_.Write("damaged.qvl", layout);
+#ifdef _WIN32
+  _putenv_s("QUORVANE_THREADS", "2");
+#else
+  setenv("QUORVANE_THREADS", "2", 1);
+#endif
+  for (const bool withSkin : {false, true}) {
+    SCOPED_TRACE(withSkin ? "over a skin" : "into a new skin folder");
+    fs::remove_all(Path("skin"));
+    if (withSkin) {
+      dir_.Write("skin/sub/p1.bmp", "the old skin file");
+      dir_.Write("skin/kept.png", "kept");
+    }
+    const CliResult result =
+        Run({"temp2skin", "damaged.png", "skin", "damaged", "--app-folder", Path("")});
+    EXPECT_EQ(result.status, 2) << result.out;
+    EXPECT_NE(result.err.find("damaged.png"), std::string::npos) << result.err;
+    if (withSkin) {
+      EXPECT_EQ(dir_.Read("skin/sub/p1.bmp"), "the old skin file");
+      EXPECT_EQ(dir_.Read("skin/kept.png"), "kept");
+      EXPECT_EQ(std::distance(fs::recursive_directory_iterator(Path("skin")), {}), 3);
+    } else {
+      EXPECT_FALSE(fs::exists(Path("skin")));
+    }
+    EXPECT_FALSE(fs::exists(Path("__backup")));
+  }
+#ifdef _WIN32
+  _putenv_s("QUORVANE_THREADS", "");
+#else
+  unsetenv("QUORVANE_THREADS");
+#endif
+}
+
 // check: each small layout carries one kind of fault and gives exactly these lines.
 TEST_F(CliTest, CheckGivesOneFindingLineForEachKindOfFault) {
   const auto writeImage = [this](const std::string& relative, int32_t width, int32_t height) {

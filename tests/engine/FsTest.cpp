@@ -176,6 +176,40 @@ TEST(FsTest, WriteFileReplacesTheWholeFileAndLeavesNoTemporaryBehind) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
+TEST(FsTest, APreparedFileTakesTheFilesPlaceOnlyWhenCommitted) {
+  TempDir dir;
+  dir.Write("a.bmp", "old");
+  const std::string_view bytes = "new";
+  {
+    const auto dropped = Fs::PrepareFilePieces(dir / "a.bmp", {&bytes, 1});
+    EXPECT_EQ(dir.Read("a.bmp"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+  }
+  EXPECT_EQ(dir.Read("a.bmp"), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+
+  const auto kept = Fs::PrepareFilePieces(dir / "a.bmp", {&bytes, 1});
+  kept->Commit();
+  EXPECT_EQ(dir.Read("a.bmp"), "new");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+
+  // A folder that took the file's name meanwhile: the commit fails, nothing is left behind.
+  const auto blocked = Fs::PrepareFilePieces(dir / "b.bmp", {&bytes, 1});
+  std::filesystem::create_directories(dir.Path() / "b.bmp" / "inside");
+  EXPECT_THROW(blocked->Commit(), FileCreateError);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+}
+
+TEST(FsTest, RemoveEmptyFolderLeavesFoldersThatHoldAnything) {
+  TempDir dir;
+  dir.Write("full/a.bmp", "a");
+  std::filesystem::create_directories(dir.Path() / "empty");
+  EXPECT_FALSE(Fs::RemoveEmptyFolder(dir / "full"));
+  EXPECT_TRUE(Fs::RemoveEmptyFolder(dir / "empty"));
+  EXPECT_FALSE(Fs::DirectoryExists(dir / "empty"));
+  EXPECT_TRUE(Fs::FileExists(dir / "full/a.bmp"));
+}
+
 TEST(FsTest, FailuresRaiseErrorsThatNameThePath) {
   TempDir dir;
   try {

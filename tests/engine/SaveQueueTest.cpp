@@ -68,4 +68,35 @@ TEST(SaveQueue, AStartThatFailsEndsWithAnErrorNotAWait) {
   EXPECT_EQ(started, 2u);
 }
 
+// A save that comes with its newest content already under a temporary name only renames it
+// into place; where that fails, the contents are written as by any save.
+TEST(SaveQueue, APreparedFileIsRenamedIntoPlaceInsteadOfWritten) {
+  const TempDir dir;
+  const std::string_view prepared = "prepared bytes";
+  const auto image = std::make_shared<const TABitmap>(3, 2);
+  size_t handedOn = 0;
+  {
+    SaveQueue saves(2);
+    const auto onResult = [&](const SaveQueue::Result& result) {
+      EXPECT_EQ(result.Written, 1u);
+      EXPECT_FALSE(result.Error);
+      ++handedOn;
+    };
+    saves.Save("a.bmp", dir / "a.bmp", {image}, PixelFormat{6}, {}, onResult, false,
+               Fs::PrepareFilePieces(dir / "a.bmp", {&prepared, 1}));
+    auto blocked = Fs::PrepareFilePieces(dir / "b.bmp", {&prepared, 1});
+    saves.Finish();
+    EXPECT_EQ(dir.Read("a.bmp"), prepared);
+    // The temporary file is gone: the save writes the file itself.
+    std::filesystem::remove_all(dir.Path());
+    std::filesystem::create_directories(dir.Path());
+    saves.Save("b.bmp", dir / "b.bmp", {image}, PixelFormat{6}, {}, onResult, false,
+               std::move(blocked));
+    saves.Finish();
+  }
+  EXPECT_EQ(handedOn, 2u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+  EXPECT_EQ(dir.Read("b.bmp"), FindImageCodec("b.bmp")->Write(*image, PixelFormat{6}));
+}
+
 }  // namespace

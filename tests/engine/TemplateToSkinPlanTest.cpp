@@ -93,6 +93,23 @@ TEST(TemplateToSkinPlanTest, GathersEntriesInARowOfAFileWrittenLosslesslyIntoOne
   }
 }
 
+// The order of the files cut while the template decodes: by the bottom of their lowest block,
+// ties in layout order; files named by two jobs are left to the run.
+TEST(TemplateToSkinPlanTest, SoleJobsComeByTheRowsTheyNeed) {
+  const TemplateToSkinPlan plan = Plan(
+      "low.bmp=0,90,4x10\n"   // job 0: rows to 100
+      "two.bmp=0,0,4x4\n"     // job 1, and job 3 builds on it
+      "pair.png=0,20,4x10\n"  // job 2: two blocks, rows to 60
+      "pair.png,4,0=0,50,4x10\n"
+      "x.bmp=0,0,1x1\n"           // job 3: row 0 only
+      "TWO.BMP,4,0=0,0,4x4\n"     // job 4, after job 1
+      "top.bmp=8,0,4x60\n"        // job 5: rows to 60, after job 2 in layout order
+      "above.png=0,-20,4x10\n");  // job 6: above the template
+  ASSERT_EQ(plan.Jobs.size(), 7u);
+  EXPECT_EQ(plan.Jobs[4].PreviousJob, std::optional<size_t>(1));
+  EXPECT_EQ(SoleJobsByRowsNeeded(plan), (std::vector<size_t>{6, 3, 2, 5, 0}));
+}
+
 TEST(TemplateToSkinPlanTest, BlocksCarryTheirRectangleAndOffsetAndTheDepthIsFixed) {
   const TemplateToSkinPlan plan = Plan("x.bmp,3,4=10,20,5x6\n");
   ASSERT_EQ(plan.Lines.size(), 1u);
