@@ -220,13 +220,16 @@ TEST(PngWrite, BestEffortKeepsThePixelsInTheSmallerFileOfItsFinalists) {
     EXPECT_EQ(DecodeRgba8(file, width, height), BitmapToRgba(bitmap));
     EXPECT_EQ(ReadPng(file), bitmap);
 
-    // The finalists are the trial's rows and the tries that are smallest at the cheap level.
+    // The finalists are the tries, the trial filter's among them, that are smallest at the cheap
+    // level.
     std::vector<std::pair<size_t, PngRowFilter>> ranked;
     for (const PngRowFilter filter : kPngBestFilters)
       ranked.emplace_back(WritePngWith(bitmap, filter, kPngRankLevel).size(), filter);
+    ranked.emplace_back(WritePngWith(bitmap, PngRowFilter::Trial, kPngRankLevel).size(),
+                        PngRowFilter::Trial);
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    size_t smallestFinalist = WritePngWith(bitmap, PngRowFilter::Trial, kPngBestLevel).size();
+    size_t smallestFinalist = SIZE_MAX;
     for (size_t k = 0; k < kPngBestFinalists; ++k) {
       smallestFinalist =
           std::min(smallestFinalist, WritePngWith(bitmap, ranked[k].second, kPngBestLevel).size());
