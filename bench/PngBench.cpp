@@ -233,6 +233,8 @@ const char* FilterName(PngRowFilter filter) {
       return "Adaptive";
     case PngRowFilter::AdaptiveEntropy:
       return "AdaptiveEntropy";
+    case PngRowFilter::Trial:
+      return "Trial";
   }
   return "?";
 }
@@ -378,9 +380,9 @@ int Weigh(int count, char** where) {
     for (int level : {4, 5, 6, 7, 9})
       row(FilterName(filter), std::to_string(level), with(filter, level));
   }
-  for (PngRowFilter filter :
-       {PngRowFilter::Adaptive, PngRowFilter::AdaptiveEntropy, PngRowFilter::None,
-        PngRowFilter::Sub, PngRowFilter::Up, PngRowFilter::Average, PngRowFilter::Paeth}) {
+  for (PngRowFilter filter : {PngRowFilter::Adaptive, PngRowFilter::AdaptiveEntropy,
+                              PngRowFilter::Trial, PngRowFilter::None, PngRowFilter::Sub,
+                              PngRowFilter::Up, PngRowFilter::Average, PngRowFilter::Paeth}) {
     row(FilterName(filter), std::to_string(kPngBestLevel), with(filter, kPngBestLevel));
   }
   std::printf("| smallest of the level %d rows |  |", kPngBestLevel);

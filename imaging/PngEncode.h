@@ -28,6 +28,9 @@ enum class PngRowFilter : uint8_t {
   Adaptive = Paeth + 1,
   // Per row, the filter whose output has the smallest entropy (ChoosePngRowFilterByEntropy).
   AdaptiveEntropy = Adaptive + 1,
+  // Per row, the filter whose output deflates to the fewest bytes after the rows above it
+  // (PngTrialFilter): the slowest choice.
+  Trial = AdaptiveEntropy + 1,
 };
 
 inline constexpr PngRowFilter kPngWriteFilter = PngRowFilter::Adaptive;
@@ -46,11 +49,14 @@ inline constexpr int kPngLargeImageLevel = 5;
 // output takes up to as much as the first compression's).
 inline constexpr double kPngHuffmanTrialShare = 0.5;
 
-// PngEffort::Best compresses the rows of each of kPngBestFilters at kPngRankLevel, then the
-// kPngBestFinalists smallest of them again at kPngBestLevel, and keeps the smallest file.
+// PngEffort::Best compresses the rows of each of kPngBestFilters and of the trial filter
+// (PngRowFilter::Trial) at kPngRankLevel, then the kPngBestFinalists smallest of them again at
+// kPngBestLevel, and keeps the smallest file. Images of more than kPngLargeImagePixels have
+// kPngBestLargeImageFinalists: at the strong level a template takes over ten seconds a try.
 inline constexpr int kPngBestLevel = 12;
 inline constexpr int kPngRankLevel = 3;
-inline constexpr size_t kPngBestFinalists = 2;
+inline constexpr size_t kPngBestFinalists = 3;
+inline constexpr size_t kPngBestLargeImageFinalists = 1;
 inline constexpr PngRowFilter kPngBestFilters[] = {
     PngRowFilter::Adaptive, PngRowFilter::AdaptiveEntropy, PngRowFilter::None,  PngRowFilter::Sub,
     PngRowFilter::Up,       PngRowFilter::Average,         PngRowFilter::Paeth,

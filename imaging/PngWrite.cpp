@@ -16,6 +16,7 @@
 #include "imaging/PngFilterChoice.h"
 #include "imaging/PngFormat.h"
 #include "imaging/PngPixels.h"
+#include "imaging/PngTrialFilter.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ void PutChunk(std::string& out, const char (&type)[5], const uint8_t* data, size
 
 ByteBuffer FilterPngRows(const TABitmap& bitmap, PngRowFilter filter) {
   CheckWritable(bitmap);
+  if (filter == PngRowFilter::Trial)
+    return FilterPngRowsByTrial(bitmap);
   const size_t width = static_cast<size_t>(bitmap.Width());
   const size_t rowBytes = width * kBytesPerPixel;
   const size_t height = static_cast<size_t>(bitmap.Height());

@@ -196,9 +196,9 @@ TEST(PngWrite, EveryRowFilterAndLevelRoundTrips) {
   // Rows of 61 pixels end after their last 16-byte block; rows of 3 have none.
   for (const int32_t width : {61, 3, 1}) {
     const TABitmap bitmap = VariedBitmap(width, 37);
-    for (PngRowFilter filter :
-         {PngRowFilter::None, PngRowFilter::Sub, PngRowFilter::Up, PngRowFilter::Average,
-          PngRowFilter::Paeth, PngRowFilter::Adaptive, PngRowFilter::AdaptiveEntropy}) {
+    for (PngRowFilter filter : {PngRowFilter::None, PngRowFilter::Sub, PngRowFilter::Up,
+                                PngRowFilter::Average, PngRowFilter::Paeth, PngRowFilter::Adaptive,
+                                PngRowFilter::AdaptiveEntropy, PngRowFilter::Trial}) {
       for (int level : {0, 1, kPngWriteLevel, 12}) {
         SCOPED_TRACE("width " + std::to_string(width) + ", filter " +
                      std::to_string(static_cast<int>(filter)) + ", level " + std::to_string(level));
@@ -220,10 +220,13 @@ TEST(PngWrite, BestEffortKeepsThePixelsInTheSmallerFileOfItsFinalists) {
     EXPECT_EQ(DecodeRgba8(file, width, height), BitmapToRgba(bitmap));
     EXPECT_EQ(ReadPng(file), bitmap);
 
-    // The finalists are the tries that are smallest at the cheap level.
+    // The finalists are the tries, the trial filter's among them, that are smallest at the cheap
+    // level.
     std::vector<std::pair<size_t, PngRowFilter>> ranked;
     for (const PngRowFilter filter : kPngBestFilters)
       ranked.emplace_back(WritePngWith(bitmap, filter, kPngRankLevel).size(), filter);
+    ranked.emplace_back(WritePngWith(bitmap, PngRowFilter::Trial, kPngRankLevel).size(),
+                        PngRowFilter::Trial);
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     size_t smallestFinalist = SIZE_MAX;
@@ -234,6 +237,29 @@ TEST(PngWrite, BestEffortKeepsThePixelsInTheSmallerFileOfItsFinalists) {
     EXPECT_EQ(file.size(), smallestFinalist);
     EXPECT_LT(file.size(), EncodePng(bitmap).File().size());
   }
+}
+
+TEST(PngWrite, TheTrialFilterWeighsRowsByWhatDeflateMakesOfThem) {
+  // Grey pixels of two values far from zero, at random: unfiltered, one bit a byte for Huffman
+  // codes; the other filters give smaller magnitudes (0, 8, 16) but more values to code. The
+  // estimate takes one of them, the trial must find None.
+  TABitmap bitmap(96, 64);
+  std::mt19937 random(5);
+  for (int32_t y = 0; y < bitmap.Height(); ++y) {
+    uint8_t* p = bitmap.ScanLine(y);
+    for (int32_t x = 0; x < bitmap.Width(); ++x, p += 4)
+      std::fill(p, p + 4, static_cast<uint8_t>(random() % 2 ? 120 : 136));
+  }
+  const ByteBuffer rows = FilterPngRows(bitmap, PngRowFilter::Trial);
+  const size_t scanline = static_cast<size_t>(bitmap.Width()) * 4 + 1;
+  for (size_t y = 0; y < static_cast<size_t>(bitmap.Height()); ++y)
+    EXPECT_EQ(rows.data()[y * scanline], static_cast<uint8_t>(png::FilterType::None)) << y;
+  EXPECT_NE(FilterPngRows(bitmap, PngRowFilter::Adaptive).data()[scanline],
+            static_cast<uint8_t>(png::FilterType::None));
+
+  const std::string trial = WritePngWith(bitmap, PngRowFilter::Trial, kPngBestLevel);
+  EXPECT_LT(trial.size(), WritePngWith(bitmap, PngRowFilter::Adaptive, kPngBestLevel).size());
+  EXPECT_EQ(ReadPng(trial), bitmap);
 }
 
 // Coloured noise, each channel within 64 values of its own base, opaque: what deflate finds

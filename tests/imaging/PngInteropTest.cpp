@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
+#include "imaging/PngEncode.h"
 #include "imaging/PngFile.h"
 #include "tests/support/PngChunks.h"
 #include "tests/support/SkipOrFail.h"
@@ -33,14 +35,20 @@ class PngReadByOthers : public testing::Test {
   void SetUp() override {
     bitmap_ = SkinPiece();
     dir_.Write("ours.png", WritePng(bitmap_));
+    dir_.Write("best.png", EncodePng(bitmap_, PngEffort::Best).File());
   }
 
-  // Runs the command and compares the RGBA bytes it wrote to decoded.rgba with ours.
-  void ExpectSamePixels(const std::string& command) {
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const std::string decoded = dir_.Read("decoded.rgba");
-    const std::vector<uint8_t> expected = BitmapToRgba(bitmap_);
-    EXPECT_EQ(std::vector<uint8_t>(decoded.begin(), decoded.end()), expected);
+  // For the file of each effort, runs the command that decodes it (given its path and that of
+  // decoded.rgba) and compares the RGBA bytes it wrote with ours.
+  void ExpectSamePixels(
+      const std::function<std::string(const std::string&, const std::string&)>& command) {
+    for (const char* file : {"ours.png", "best.png"}) {
+      const std::string line = command(dir_ / file, dir_ / "decoded.rgba");
+      ASSERT_EQ(std::system(line.c_str()), 0) << line;
+      const std::string decoded = dir_.Read("decoded.rgba");
+      const std::vector<uint8_t> expected = BitmapToRgba(bitmap_);
+      EXPECT_EQ(std::vector<uint8_t>(decoded.begin(), decoded.end()), expected) << file;
+    }
   }
 
   TempDir dir_;
@@ -50,18 +58,21 @@ class PngReadByOthers : public testing::Test {
 TEST_F(PngReadByOthers, Pillow) {
   const std::string python = QUORVANE_PILLOW_PYTHON;
   QUORVANE_NEED_PROGRAM(!python.empty(), "Python 3 with Pillow");
-  ExpectSamePixels(python +
-                   " -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
-                   "assert im.mode == 'RGBA', im.mode; "
-                   "open(sys.argv[2], 'wb').write(im.tobytes())\" " +
-                   (dir_ / "ours.png") + " " + (dir_ / "decoded.rgba"));
+  ExpectSamePixels([&](const std::string& png, const std::string& rgba) {
+    return python +
+           " -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+           "assert im.mode == 'RGBA', im.mode; "
+           "open(sys.argv[2], 'wb').write(im.tobytes())\" " +
+           png + " " + rgba;
+  });
 }
 
 TEST_F(PngReadByOthers, ImageMagick) {
   const std::string convert = QUORVANE_CONVERT;
   QUORVANE_NEED_PROGRAM(!convert.empty(), "ImageMagick's convert");
-  ExpectSamePixels(convert + " " + (dir_ / "ours.png") +
-                   " -depth 8 rgba:" + (dir_ / "decoded.rgba"));
+  ExpectSamePixels([&](const std::string& png, const std::string& rgba) {
+    return convert + " " + png + " -depth 8 rgba:" + rgba;
+  });
 }
 
 }  // namespace
