@@ -16,6 +16,7 @@
 #include "imaging/PngFilterChoice.h"
 #include "imaging/PngFormat.h"
 #include "imaging/PngPixels.h"
+#include "imaging/WorkerThreads.h"
 
 namespace {
 
@@ -67,19 +68,16 @@ void PutChunk(std::string& out, const char (&type)[5], const uint8_t* data, size
 
 }  // namespace
 
-ByteBuffer FilterPngRows(const TABitmap& bitmap, PngRowFilter filter) {
-  CheckWritable(bitmap);
+void FilterPngRowRange(const TABitmap& bitmap, PngRowFilter filter, int32_t firstRow,
+                       int32_t endRow, uint8_t* out) {
   const size_t width = static_cast<size_t>(bitmap.Width());
   const size_t rowBytes = width * kBytesPerPixel;
-  const size_t height = static_cast<size_t>(bitmap.Height());
-  ByteBuffer scanlines(height * (rowBytes + 1));
-  const PagePrefetcher prefetcher(scanlines.data(), scanlines.size());
-
   std::vector<uint8_t> above(rowBytes, 0);
   std::vector<uint8_t> row(rowBytes);
-  uint8_t* out = scanlines.data();
-  for (size_t y = 0; y < height; ++y, out += rowBytes + 1) {
-    ExchangePixelOrder(bitmap.ScanLine(static_cast<int32_t>(y)), row.data(), width);
+  if (firstRow > 0)
+    ExchangePixelOrder(bitmap.ScanLine(firstRow - 1), above.data(), width);
+  for (int32_t y = firstRow; y < endRow; ++y, out += rowBytes + 1) {
+    ExchangePixelOrder(bitmap.ScanLine(y), row.data(), width);
     png::FilterType type = static_cast<png::FilterType>(filter);
     if (filter == PngRowFilter::Adaptive)
       type = ChoosePngRowFilter(row.data(), above.data(), rowBytes);
@@ -89,6 +87,14 @@ ByteBuffer FilterPngRows(const TABitmap& bitmap, PngRowFilter filter) {
     FilterPngRow(type, row.data(), above.data(), out + 1, rowBytes);
     row.swap(above);
   }
+}
+
+ByteBuffer FilterPngRows(const TABitmap& bitmap, PngRowFilter filter) {
+  CheckWritable(bitmap);
+  const size_t rowBytes = static_cast<size_t>(bitmap.Width()) * kBytesPerPixel;
+  ByteBuffer scanlines(static_cast<size_t>(bitmap.Height()) * (rowBytes + 1));
+  const PagePrefetcher prefetcher(scanlines.data(), scanlines.size());
+  FilterPngRowRange(bitmap, filter, 0, bitmap.Height(), scanlines.data());
   return scanlines;
 }
 
@@ -256,13 +262,16 @@ std::string WritePngWith(const TABitmap& bitmap, PngRowFilter filter, int compre
 namespace {
 
 EncodedPng EncodeFastPng(const TABitmap& bitmap) {
+  const size_t pixels = static_cast<size_t>(std::max(bitmap.Width(), 0)) *
+                        static_cast<size_t>(std::max(bitmap.Height(), 0));
+  if (pixels > kPngLargeImagePixels) {
+    return CompressPngInBands(bitmap, kPngWriteFilter, kPngLargeImageLevel,
+                              std::min(WorkerThreads(), kPngMostBandThreads));
+  }
   const ByteBuffer rows = FilterPngRows(bitmap, kPngWriteFilter);
-  const size_t pixels = static_cast<size_t>(bitmap.Width()) * static_cast<size_t>(bitmap.Height());
-  const bool large = pixels > kPngLargeImagePixels;
-  EncodedPng png = CompressPngRows(bitmap.Width(), bitmap.Height(), rows,
-                                   large ? kPngLargeImageLevel : kPngWriteLevel);
-  if (!large && static_cast<double>(png.StreamSize()) >
-                    kPngHuffmanTrialShare * static_cast<double>(rows.size())) {
+  EncodedPng png = CompressPngRows(bitmap.Width(), bitmap.Height(), rows, kPngWriteLevel);
+  if (static_cast<double>(png.StreamSize()) >
+      kPngHuffmanTrialShare * static_cast<double>(rows.size())) {
     if (auto literal =
             CompressPngRowsHuffmanOnly(bitmap.Width(), bitmap.Height(), rows, png.StreamSize()))
       return std::move(*literal);

@@ -13,6 +13,7 @@
 #include "imaging/Errors.h"
 #include "imaging/PngEncode.h"
 #include "tests/support/PngChunks.h"
+#include "tests/support/TestBitmaps.h"
 
 namespace {
 
@@ -20,25 +21,6 @@ std::string ReadFixture(const std::string& name) {
   std::ifstream in(std::string(QUORVANE_FIXTURES_DIR) + "/png/" + name, std::ios::binary);
   EXPECT_TRUE(in) << name;
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Flat runs, gradients in both directions, a little noise and every kind of transparency:
-// what skin pieces hold.
-TABitmap VariedBitmap(int32_t width, int32_t height, uint32_t seed = 1) {
-  TABitmap bitmap(width, height);
-  std::mt19937 random(seed);
-  const uint8_t transparencies[] = {0, 255, 55, 0, 128, 1};
-  for (int32_t y = 0; y < height; ++y) {
-    uint8_t* p = bitmap.ScanLine(y);
-    for (int32_t x = 0; x < width; ++x, p += 4) {
-      const bool flat = (x / 7 + y / 5) % 3 == 0;
-      p[0] = flat ? 40 : static_cast<uint8_t>(x * 3 + y);
-      p[1] = flat ? 200 : static_cast<uint8_t>(y * 5 - x);
-      p[2] = flat ? 90 : static_cast<uint8_t>(random() % 7 + x * y);
-      p[3] = transparencies[(x / 3 + y) % 6];
-    }
-  }
-  return bitmap;
 }
 
 std::string ErrorOf(std::string_view png) {
@@ -236,23 +218,6 @@ TEST(PngWrite, BestEffortKeepsThePixelsInTheSmallerFileOfItsFinalists) {
   }
 }
 
-// Coloured noise, each channel within 64 values of its own base, opaque: what deflate finds
-// only chance repeats in.
-TABitmap NoiseBitmap(int32_t width, int32_t height) {
-  TABitmap bitmap(width, height);
-  std::mt19937 random(3);
-  for (int32_t y = 0; y < height; ++y) {
-    uint8_t* p = bitmap.ScanLine(y);
-    for (int32_t x = 0; x < width; ++x, p += 4) {
-      p[0] = static_cast<uint8_t>(180 + random() % 64);
-      p[1] = static_cast<uint8_t>(120 + random() % 64);
-      p[2] = static_cast<uint8_t>(random() % 64);
-      p[3] = 0;
-    }
-  }
-  return bitmap;
-}
-
 TEST(PngWrite, TheDefaultCodesNoiseWithHuffmanCodingAloneWhereThatIsSmaller) {
   const TABitmap noise = NoiseBitmap(200, 150);
   const std::string file = WritePng(noise);
@@ -268,12 +233,12 @@ TEST(PngWrite, TheDefaultCodesNoiseWithHuffmanCodingAloneWhereThatIsSmaller) {
   EXPECT_EQ(WritePng(art), WritePngWith(art, kPngWriteFilter, kPngWriteLevel));
 }
 
-TEST(PngWrite, TheDefaultCompressesLargeImagesAtTheirOwnLevelWithoutTheHuffmanTrial) {
+TEST(PngWrite, TheDefaultCompressesLargeImagesInBandsAtTheirOwnLevelWithoutTheHuffmanTrial) {
   const int32_t side = 1025;
   static_assert(size_t{side} * side > kPngLargeImagePixels);
   for (const TABitmap& large : {VariedBitmap(side, side), NoiseBitmap(side, side)}) {
     const std::string file = WritePng(large);
-    EXPECT_EQ(file, WritePngWith(large, kPngWriteFilter, kPngLargeImageLevel));
+    EXPECT_EQ(file, CompressPngInBands(large, kPngWriteFilter, kPngLargeImageLevel, 1).File());
     EXPECT_EQ(ReadPng(file), large);
   }
 }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "imaging/PngFile.h"
 #include "tests/support/PngChunks.h"
 #include "tests/support/SkipOrFail.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestBitmaps.h"
 
 namespace {
 
@@ -28,40 +31,45 @@ TABitmap SkinPiece() {
   return bitmap;
 }
 
+// A skin piece, and an image over the large-image threshold, whose stream is made of bands
+// compressed apart.
 class PngReadByOthers : public testing::Test {
  protected:
-  void SetUp() override {
-    bitmap_ = SkinPiece();
-    dir_.Write("ours.png", WritePng(bitmap_));
-  }
-
-  // Runs the command and compares the RGBA bytes it wrote to decoded.rgba with ours.
-  void ExpectSamePixels(const std::string& command) {
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const std::string decoded = dir_.Read("decoded.rgba");
-    const std::vector<uint8_t> expected = BitmapToRgba(bitmap_);
-    EXPECT_EQ(std::vector<uint8_t>(decoded.begin(), decoded.end()), expected);
+  // Writes each image as ours.png, has command (given the PNG's and the output's paths)
+  // decode it to RGBA bytes, and compares them with the image's.
+  void ExpectSamePixels(
+      const std::function<std::string(const std::string&, const std::string&)>& command) {
+    for (const TABitmap& bitmap : {SkinPiece(), VariedBitmap(1100, 1025)}) {
+      SCOPED_TRACE(testing::Message() << bitmap.Width() << " x " << bitmap.Height());
+      dir_.Write("ours.png", WritePng(bitmap));
+      const std::string line = command(dir_ / "ours.png", dir_ / "decoded.rgba");
+      ASSERT_EQ(std::system(line.c_str()), 0) << line;
+      const std::string decoded = dir_.Read("decoded.rgba");
+      EXPECT_TRUE(std::vector<uint8_t>(decoded.begin(), decoded.end()) == BitmapToRgba(bitmap));
+    }
   }
 
   TempDir dir_;
-  TABitmap bitmap_;
 };
 
 TEST_F(PngReadByOthers, Pillow) {
   const std::string python = QUORVANE_PILLOW_PYTHON;
   QUORVANE_NEED_PROGRAM(!python.empty(), "Python 3 with Pillow");
-  ExpectSamePixels(python +
-                   " -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
-                   "assert im.mode == 'RGBA', im.mode; "
-                   "open(sys.argv[2], 'wb').write(im.tobytes())\" " +
-                   (dir_ / "ours.png") + " " + (dir_ / "decoded.rgba"));
+  ExpectSamePixels([&](const std::string& png, const std::string& rgba) {
+    return python +
+           " -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+           "assert im.mode == 'RGBA', im.mode; "
+           "open(sys.argv[2], 'wb').write(im.tobytes())\" " +
+           png + " " + rgba;
+  });
 }
 
 TEST_F(PngReadByOthers, ImageMagick) {
   const std::string convert = QUORVANE_CONVERT;
   QUORVANE_NEED_PROGRAM(!convert.empty(), "ImageMagick's convert");
-  ExpectSamePixels(convert + " " + (dir_ / "ours.png") +
-                   " -depth 8 rgba:" + (dir_ / "decoded.rgba"));
+  ExpectSamePixels([&](const std::string& png, const std::string& rgba) {
+    return convert + " " + png + " -depth 8 rgba:" + rgba;
+  });
 }
 
 }  // namespace
