@@ -29,15 +29,21 @@ enum class PngRowFilter : uint8_t {
   Adaptive = Paeth + 1,
   // Per row, the filter whose output has the smallest entropy (ChoosePngRowFilterByEntropy).
   AdaptiveEntropy = Adaptive + 1,
+  // Per row Up, unless another filter's sum as for Adaptive is below kPngUpShare of Up's
+  // (ChoosePngRowFilterLeaningUp).
+  AdaptiveLeaningUp = AdaptiveEntropy + 1,
 };
+inline constexpr double kPngUpShare = 0.3;
 
 inline constexpr PngRowFilter kPngWriteFilter = PngRowFilter::Adaptive;
 inline constexpr int kPngWriteLevel = 6;  // libdeflate's scale, 1 to 12
 
-// Images of more than kPngLargeImagePixels (templates, not skin files) are compressed at
-// kPngLargeImageLevel, in bands on up to kPngMostBandThreads threads (CompressPngInBands).
+// Images of more than kPngLargeImagePixels (templates, not skin files) are filtered with
+// kPngLargeImageFilter and compressed at kPngLargeImageLevel, in bands on up to
+// kPngMostBandThreads threads (CompressPngInBands).
 inline constexpr size_t kPngLargeImagePixels = size_t{1} << 20;
-inline constexpr int kPngLargeImageLevel = 5;
+inline constexpr PngRowFilter kPngLargeImageFilter = PngRowFilter::AdaptiveLeaningUp;
+inline constexpr int kPngLargeImageLevel = 6;
 // Each thread holds a band's scanlines and room for their compressed data (8 MiB in all), which
 // a 32-bit process cannot give to every processor of a large machine.
 inline constexpr size_t kPngMostBandThreads = 8;

@@ -81,6 +81,8 @@ void FilterPngRowRange(const TABitmap& bitmap, PngRowFilter filter, int32_t firs
     png::FilterType type = static_cast<png::FilterType>(filter);
     if (filter == PngRowFilter::Adaptive)
       type = ChoosePngRowFilter(row.data(), above.data(), rowBytes);
+    else if (filter == PngRowFilter::AdaptiveLeaningUp)
+      type = ChoosePngRowFilterLeaningUp(row.data(), above.data(), rowBytes, kPngUpShare);
     else if (filter == PngRowFilter::AdaptiveEntropy)
       type = ChoosePngRowFilterByEntropy(row.data(), above.data(), rowBytes, out + 1);
     out[0] = static_cast<uint8_t>(type);
@@ -265,7 +267,7 @@ EncodedPng EncodeFastPng(const TABitmap& bitmap) {
   const size_t pixels = static_cast<size_t>(std::max(bitmap.Width(), 0)) *
                         static_cast<size_t>(std::max(bitmap.Height(), 0));
   if (pixels > kPngLargeImagePixels) {
-    return CompressPngInBands(bitmap, kPngWriteFilter, kPngLargeImageLevel,
+    return CompressPngInBands(bitmap, kPngLargeImageFilter, kPngLargeImageLevel,
                               std::min(WorkerThreads(), kPngMostBandThreads));
   }
   const ByteBuffer rows = FilterPngRows(bitmap, kPngWriteFilter);

@@ -238,7 +238,7 @@ TEST(PngWrite, TheDefaultCompressesLargeImagesInBandsAtTheirOwnLevelWithoutTheHu
   static_assert(size_t{side} * side > kPngLargeImagePixels);
   for (const TABitmap& large : {VariedBitmap(side, side), NoiseBitmap(side, side)}) {
     const std::string file = WritePng(large);
-    EXPECT_EQ(file, CompressPngInBands(large, kPngWriteFilter, kPngLargeImageLevel, 1).File());
+    EXPECT_EQ(file, CompressPngInBands(large, kPngLargeImageFilter, kPngLargeImageLevel, 1).File());
     EXPECT_EQ(ReadPng(file), large);
   }
 }
