@@ -118,6 +118,33 @@ TEST(DeflateJoin, StreamsEndedWithoutTheirFinalBlockInflateAsOneAfterAnother) {
   }
 }
 
+TEST(DeflateJoin, ManyStreamsOfMixedRunsAndNoiseJoinAtEveryLevel) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<uint8_t> joined, expected;
+    for (int part = 0; part < 3; ++part) {
+      std::vector<uint8_t> input;
+      const size_t size = random() % 50000;
+      while (input.size() < size) {
+        const uint8_t value = static_cast<uint8_t>(random());
+        const size_t run = random() % 4 == 0 ? random() % 300 : 1;
+        input.insert(input.end(), run, value);
+      }
+      std::vector<uint8_t> stream = RawDeflate(input, static_cast<int>(random() % 13));
+      if (part < 2) {
+        const size_t bytes = stream.size();
+        stream.resize(bytes + kDeflateJoinBytes);
+        stream.resize(EndWithoutFinalBlock(stream.data(), bytes));
+      }
+      joined.insert(joined.end(), stream.begin(), stream.end());
+      expected.insert(expected.end(), input.begin(), input.end());
+    }
+    bool ok = false;
+    ASSERT_TRUE(RawInflate(joined, ok) == expected) << "round " << round;
+    ASSERT_TRUE(ok) << "round " << round;
+  }
+}
+
 TEST(DeflateJoin, WhatIsNotOneWholeRawStreamIsAnError) {
   const std::vector<uint8_t> whole = RawDeflate(std::vector<uint8_t>(5000, 9), 6);
   std::vector<uint8_t> cut(whole.begin(), whole.end() - 1);
