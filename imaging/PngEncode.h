@@ -35,20 +35,26 @@ enum class PngRowFilter : uint8_t {
 };
 inline constexpr double kPngUpShare = 0.3;
 
-inline constexpr PngRowFilter kPngWriteFilter = PngRowFilter::Adaptive;
+inline constexpr PngRowFilter kPngWriteFilter = PngRowFilter::AdaptiveLeaningUp;
 inline constexpr int kPngWriteLevel = 6;  // libdeflate's scale, 1 to 12
 
-// Images of more than kPngLargeImagePixels (templates, not skin files) are filtered with
-// kPngLargeImageFilter and compressed at kPngLargeImageLevel, in bands on up to
-// kPngMostBandThreads threads (CompressPngInBands).
+// Where deflate leaves more than kPngSecondFilterShare of a small image's row bytes, the rows are
+// also filtered with kPngSecondWriteFilter and compressed again, and the smaller file is kept:
+// Up helps little on noise and fine textures, where the smallest sum per row does better (on the
+// bench's flat skin files, whose icons are noise, 1.7% smaller than Up's lean alone).
+inline constexpr PngRowFilter kPngSecondWriteFilter = PngRowFilter::Adaptive;
+inline constexpr double kPngSecondFilterShare = 0.3;
+
+// Images of more than kPngLargeImagePixels (templates, not skin files) are compressed at
+// kPngLargeImageLevel, with kPngWriteFilter alone, in bands on up to kPngMostBandThreads
+// threads (CompressPngInBands).
 inline constexpr size_t kPngLargeImagePixels = size_t{1} << 20;
-inline constexpr PngRowFilter kPngLargeImageFilter = PngRowFilter::AdaptiveLeaningUp;
 inline constexpr int kPngLargeImageLevel = 6;
 // Each thread holds a band's scanlines and room for their compressed data (8 MiB in all), which
 // a 32-bit process cannot give to every processor of a large machine.
 inline constexpr size_t kPngMostBandThreads = 8;
 
-// Where deflate leaves more than kPngHuffmanTrialShare of a small image's row bytes, it found
+// Where deflate leaves more than kPngHuffmanTrialShare of a small image's second rows, it found
 // little to repeat (noise, mostly), and the rows are also tried with Huffman coding alone:
 // chance repeats in noise make short matches that cost more than the literals they replace.
 // Large images are not tried, so a template's peak memory stays where it was (the trial's

@@ -267,15 +267,24 @@ EncodedPng EncodeFastPng(const TABitmap& bitmap) {
   const size_t pixels = static_cast<size_t>(std::max(bitmap.Width(), 0)) *
                         static_cast<size_t>(std::max(bitmap.Height(), 0));
   if (pixels > kPngLargeImagePixels) {
-    return CompressPngInBands(bitmap, kPngLargeImageFilter, kPngLargeImageLevel,
+    return CompressPngInBands(bitmap, kPngWriteFilter, kPngLargeImageLevel,
                               std::min(WorkerThreads(), kPngMostBandThreads));
   }
-  const ByteBuffer rows = FilterPngRows(bitmap, kPngWriteFilter);
-  EncodedPng png = CompressPngRows(bitmap.Width(), bitmap.Height(), rows, kPngWriteLevel);
-  if (static_cast<double>(png.StreamSize()) >
-      kPngHuffmanTrialShare * static_cast<double>(rows.size())) {
-    if (auto literal =
-            CompressPngRowsHuffmanOnly(bitmap.Width(), bitmap.Height(), rows, png.StreamSize()))
+  const int32_t width = bitmap.Width(), height = bitmap.Height();
+  EncodedPng png =
+      CompressPngRows(width, height, FilterPngRows(bitmap, kPngWriteFilter), kPngWriteLevel);
+  const size_t rowBytes = static_cast<size_t>(height) * (static_cast<size_t>(width) * 4 + 1);
+  if (static_cast<double>(png.StreamSize()) <=
+      kPngSecondFilterShare * static_cast<double>(rowBytes))
+    return png;
+  const ByteBuffer rows = FilterPngRows(bitmap, kPngSecondWriteFilter);
+  EncodedPng second = CompressPngRows(width, height, rows, kPngWriteLevel);
+  const bool noise = static_cast<double>(second.StreamSize()) >
+                     kPngHuffmanTrialShare * static_cast<double>(rows.size());
+  if (second.StreamSize() < png.StreamSize())
+    png = std::move(second);
+  if (noise) {
+    if (auto literal = CompressPngRowsHuffmanOnly(width, height, rows, png.StreamSize()))
       return std::move(*literal);
   }
   return png;

@@ -193,13 +193,12 @@ TEST(PngBands, AnyNumberOfThreadsWritesTheSameFileOfTheSamePixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string one =
-        CompressPngInBands(c.image, kPngLargeImageFilter, kPngLargeImageLevel, 1, c.bandBytes)
-            .File();
+        CompressPngInBands(c.image, kPngWriteFilter, kPngLargeImageLevel, 1, c.bandBytes).File();
     for (const size_t threads : {2, 4, 7}) {
-      EXPECT_EQ(CompressPngInBands(c.image, kPngLargeImageFilter, kPngLargeImageLevel, threads,
-                                   c.bandBytes)
-                    .File(),
-                one)
+      EXPECT_EQ(
+          CompressPngInBands(c.image, kPngWriteFilter, kPngLargeImageLevel, threads, c.bandBytes)
+              .File(),
+          one)
           << threads << " threads";
     }
     ExpectReadBackByOthers(one, c.image);
@@ -220,7 +219,7 @@ TEST(PngBands, AnImageJustOverTheLargeImageSizeIsWrittenInBands) {
   static_assert(size_t{1025} * 1030 > kPngLargeImagePixels);
   ASSERT_GT(PlanPngBands(4 * 1025 + 1, 1030).size(), 1u);
   const std::string file = WritePng(image);
-  EXPECT_EQ(file, CompressPngInBands(image, kPngLargeImageFilter, kPngLargeImageLevel, 2).File());
+  EXPECT_EQ(file, CompressPngInBands(image, kPngWriteFilter, kPngLargeImageLevel, 2).File());
   ExpectReadBackByOthers(file, image);
 }
 

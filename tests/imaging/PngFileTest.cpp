@@ -218,19 +218,60 @@ TEST(PngWrite, BestEffortKeepsThePixelsInTheSmallerFileOfItsFinalists) {
   }
 }
 
-TEST(PngWrite, TheDefaultCodesNoiseWithHuffmanCodingAloneWhereThatIsSmaller) {
-  const TABitmap noise = NoiseBitmap(200, 150);
-  const std::string file = WritePng(noise);
-  EXPECT_EQ(file, EncodePng(noise).File());
-  EXPECT_EQ(ReadPng(file), noise);
-  int32_t width = 0, height = 0;
-  EXPECT_EQ(DecodeRgba8(file, width, height), BitmapToRgba(noise));
-  const size_t deflated = WritePngWith(noise, kPngWriteFilter, kPngWriteLevel).size();
-  EXPECT_LT(file.size(), deflated);
+// A smooth ramp that each row shifts by a pixel: the row above, one pixel on, predicts each
+// pixel, so Up leaves little.
+TABitmap ShiftedRamp(int32_t width, int32_t height) {
+  TABitmap bitmap(width, height);
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* p = bitmap.ScanLine(y);
+    for (int32_t x = 0; x < width; ++x, p += 4) {
+      const auto value = static_cast<uint8_t>((x + y) / 3);
+      p[0] = value;
+      p[1] = static_cast<uint8_t>(value / 2);
+      p[2] = 40;
+      p[3] = 0;
+    }
+  }
+  return bitmap;
+}
 
-  // Art that deflate finds repeats in keeps deflate's file.
-  const TABitmap art = VariedBitmap(200, 150);
-  EXPECT_EQ(WritePng(art), WritePngWith(art, kPngWriteFilter, kPngWriteLevel));
+TEST(PngWrite, TheDefaultKeepsTheSmallestOfItsTriesOnASmallImage) {
+  const auto stream = [](const TABitmap& image, PngRowFilter filter) {
+    return CompressPngRows(image.Width(), image.Height(), FilterPngRows(image, filter),
+                           kPngWriteLevel);
+  };
+  // Rows that the first filter's compression shrinks far enough keep its file alone.
+  const TABitmap ramp = ShiftedRamp(200, 150);
+  const ByteBuffer rampRows = FilterPngRows(ramp, kPngWriteFilter);
+  ASSERT_LE(static_cast<double>(stream(ramp, kPngWriteFilter).StreamSize()),
+            kPngSecondFilterShare * static_cast<double>(rampRows.size()));
+  EXPECT_EQ(WritePng(ramp), WritePngWith(ramp, kPngWriteFilter, kPngWriteLevel));
+
+  // Otherwise the second filter's rows are compressed too, and noise is also coded with Huffman
+  // codes alone: the smallest file is kept.
+  for (const TABitmap& image : {VariedBitmap(200, 150), NoiseBitmap(200, 150)}) {
+    const std::string file = WritePng(image);
+    EXPECT_EQ(file, EncodePng(image).File());
+    EXPECT_EQ(ReadPng(file), image);
+    int32_t width = 0, height = 0;
+    EXPECT_EQ(DecodeRgba8(file, width, height), BitmapToRgba(image));
+    const ByteBuffer rows = FilterPngRows(image, kPngWriteFilter);
+    ASSERT_GT(static_cast<double>(stream(image, kPngWriteFilter).StreamSize()),
+              kPngSecondFilterShare * static_cast<double>(rows.size()));
+    const size_t first = WritePngWith(image, kPngWriteFilter, kPngWriteLevel).size();
+    const size_t second = WritePngWith(image, kPngSecondWriteFilter, kPngWriteLevel).size();
+    EXPECT_EQ(file.size() <= std::min(first, second), true);
+    const ByteBuffer secondRows = FilterPngRows(image, kPngSecondWriteFilter);
+    const auto literal =
+        CompressPngRowsHuffmanOnly(image.Width(), image.Height(), secondRows, SIZE_MAX);
+    ASSERT_TRUE(literal);
+    EXPECT_EQ(file.size(), std::min({first, second, literal->FileSize()}));
+  }
+  // On noise, Huffman codes alone win.
+  const TABitmap noise = NoiseBitmap(200, 150);
+  EXPECT_LT(WritePng(noise).size(),
+            std::min(WritePngWith(noise, kPngWriteFilter, kPngWriteLevel).size(),
+                     WritePngWith(noise, kPngSecondWriteFilter, kPngWriteLevel).size()));
 }
 
 TEST(PngWrite, TheDefaultCompressesLargeImagesInBandsAtTheirOwnLevelWithoutTheHuffmanTrial) {
@@ -238,7 +279,7 @@ TEST(PngWrite, TheDefaultCompressesLargeImagesInBandsAtTheirOwnLevelWithoutTheHu
   static_assert(size_t{side} * side > kPngLargeImagePixels);
   for (const TABitmap& large : {VariedBitmap(side, side), NoiseBitmap(side, side)}) {
     const std::string file = WritePng(large);
-    EXPECT_EQ(file, CompressPngInBands(large, kPngLargeImageFilter, kPngLargeImageLevel, 1).File());
+    EXPECT_EQ(file, CompressPngInBands(large, kPngWriteFilter, kPngLargeImageLevel, 1).File());
     EXPECT_EQ(ReadPng(file), large);
   }
 }
