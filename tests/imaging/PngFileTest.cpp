@@ -262,8 +262,8 @@ TEST(PngWrite, TheDefaultKeepsTheSmallestOfItsTriesOnASmallImage) {
     const size_t second = WritePngWith(image, kPngSecondWriteFilter, kPngWriteLevel).size();
     EXPECT_EQ(file.size() <= std::min(first, second), true);
     const ByteBuffer secondRows = FilterPngRows(image, kPngSecondWriteFilter);
-    const auto literal =
-        CompressPngRowsHuffmanOnly(image.Width(), image.Height(), secondRows, SIZE_MAX);
+    const auto literal = CompressPngRowsHuffmanOnly(image.Width(), image.Height(), secondRows,
+                                                    2 * secondRows.size());
     ASSERT_TRUE(literal);
     EXPECT_EQ(file.size(), std::min({first, second, literal->FileSize()}));
   }
