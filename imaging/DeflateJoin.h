@@ -13,6 +13,6 @@ inline constexpr size_t kDeflateJoinBytes = 5;
 // Turns the complete raw deflate stream in data[0, size) into one that goes on: its last
 // block's final-block bit is cleared, and an empty stored block, not final, brings it to a
 // byte boundary. data has room for size + kDeflateJoinBytes; returns the new size. The last
-// block is found by reading the blocks' codes (FindDeflateEnds). Throws ImageError if data is
-// not one whole raw deflate stream.
+// block is found by inflating the stream (zlib, block by block, into a small scratch buffer).
+// Throws ImageError if data is not one whole raw deflate stream.
 size_t EndWithoutFinalBlock(uint8_t* data, size_t size);
