@@ -38,10 +38,9 @@ inline constexpr double kPngUpShare = 0.3;
 inline constexpr PngRowFilter kPngWriteFilter = PngRowFilter::AdaptiveLeaningUp;
 inline constexpr int kPngWriteLevel = 6;  // libdeflate's scale, 1 to 12
 
-// Where deflate leaves more than kPngSecondFilterShare of a small image's row bytes, the rows are
-// also filtered with kPngSecondWriteFilter and compressed again, and the smaller file is kept:
-// Up helps little on noise and fine textures, where the smallest sum per row does better (on the
-// bench's flat skin files, whose icons are noise, 1.7% smaller than Up's lean alone).
+// Where deflate leaves more than kPngSecondFilterShare of a small image's row bytes, its rows are
+// also filtered with kPngSecondWriteFilter, compressed, and the smaller file is kept: Up helps
+// little on fine textures, where the smallest sum per row can do better.
 inline constexpr PngRowFilter kPngSecondWriteFilter = PngRowFilter::Adaptive;
 inline constexpr double kPngSecondFilterShare = 0.3;
 
@@ -54,11 +53,12 @@ inline constexpr int kPngLargeImageLevel = 6;
 // a 32-bit process cannot give to every processor of a large machine.
 inline constexpr size_t kPngMostBandThreads = 8;
 
-// Where deflate leaves more than kPngHuffmanTrialShare of a small image's second rows, it found
-// little to repeat (noise, mostly), and the rows are also tried with Huffman coding alone:
-// chance repeats in noise make short matches that cost more than the literals they replace.
-// Large images are not tried, so a template's peak memory stays where it was (the trial's
-// output takes up to as much as the first compression's).
+// Where deflate leaves more than kPngHuffmanTrialShare of a small image's row bytes, it found
+// little to repeat (noise, mostly): instead of the second filter's compression, its rows are
+// coded with Huffman coding alone, and the smaller file kept. Chance repeats in noise make short
+// matches that cost more than the literals they replace. Large images are not tried, so a
+// template's peak memory stays where it was (the trial's output takes up to as much as the
+// first compression's).
 inline constexpr double kPngHuffmanTrialShare = 0.5;
 
 // PngEffort::Best compresses the rows of each of kPngBestFilters at kPngRankLevel, then the

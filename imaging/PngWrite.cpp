@@ -278,16 +278,14 @@ EncodedPng EncodeFastPng(const TABitmap& bitmap) {
       kPngSecondFilterShare * static_cast<double>(rowBytes))
     return png;
   const ByteBuffer rows = FilterPngRows(bitmap, kPngSecondWriteFilter);
-  EncodedPng second = CompressPngRows(width, height, rows, kPngWriteLevel);
-  const bool noise = static_cast<double>(second.StreamSize()) >
-                     kPngHuffmanTrialShare * static_cast<double>(rows.size());
-  if (second.StreamSize() < png.StreamSize())
-    png = std::move(second);
-  if (noise) {
+  if (static_cast<double>(png.StreamSize()) >
+      kPngHuffmanTrialShare * static_cast<double>(rowBytes)) {
     if (auto literal = CompressPngRowsHuffmanOnly(width, height, rows, png.StreamSize()))
       return std::move(*literal);
+    return png;
   }
-  return png;
+  EncodedPng second = CompressPngRows(width, height, rows, kPngWriteLevel);
+  return second.StreamSize() < png.StreamSize() ? std::move(second) : std::move(png);
 }
 
 }  // namespace

@@ -247,25 +247,25 @@ TEST(PngWrite, TheDefaultKeepsTheSmallestOfItsTriesOnASmallImage) {
             kPngSecondFilterShare * static_cast<double>(rampRows.size()));
   EXPECT_EQ(WritePng(ramp), WritePngWith(ramp, kPngWriteFilter, kPngWriteLevel));
 
-  // Otherwise the second filter's rows are compressed too, and noise is also coded with Huffman
-  // codes alone: the smallest file is kept.
+  // Otherwise the second filter's rows are compressed too, or where the first leaves more than
+  // the Huffman trial's share (noise), coded with Huffman codes alone: the smaller file is kept.
   for (const TABitmap& image : {VariedBitmap(200, 150), NoiseBitmap(200, 150)}) {
     const std::string file = WritePng(image);
     EXPECT_EQ(file, EncodePng(image).File());
     EXPECT_EQ(ReadPng(file), image);
     int32_t width = 0, height = 0;
     EXPECT_EQ(DecodeRgba8(file, width, height), BitmapToRgba(image));
-    const ByteBuffer rows = FilterPngRows(image, kPngWriteFilter);
-    ASSERT_GT(static_cast<double>(stream(image, kPngWriteFilter).StreamSize()),
-              kPngSecondFilterShare * static_cast<double>(rows.size()));
-    const size_t first = WritePngWith(image, kPngWriteFilter, kPngWriteLevel).size();
-    const size_t second = WritePngWith(image, kPngSecondWriteFilter, kPngWriteLevel).size();
-    EXPECT_EQ(file.size() <= std::min(first, second), true);
+    const double rowBytes = static_cast<double>(FilterPngRows(image, kPngWriteFilter).size());
+    const EncodedPng first = stream(image, kPngWriteFilter);
+    const double share = static_cast<double>(first.StreamSize()) / rowBytes;
+    ASSERT_GT(share, kPngSecondFilterShare);
     const ByteBuffer secondRows = FilterPngRows(image, kPngSecondWriteFilter);
-    const auto literal = CompressPngRowsHuffmanOnly(image.Width(), image.Height(), secondRows,
-                                                    2 * secondRows.size());
-    ASSERT_TRUE(literal);
-    EXPECT_EQ(file.size(), std::min({first, second, literal->FileSize()}));
+    const size_t other = share > kPngHuffmanTrialShare
+                             ? CompressPngRowsHuffmanOnly(image.Width(), image.Height(), secondRows,
+                                                          2 * secondRows.size())
+                                   ->FileSize()
+                             : stream(image, kPngSecondWriteFilter).FileSize();
+    EXPECT_EQ(file.size(), std::min(first.FileSize(), other)) << "share " << share;
   }
   // On noise, Huffman codes alone win.
   const TABitmap noise = NoiseBitmap(200, 150);
