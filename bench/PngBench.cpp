@@ -235,6 +235,8 @@ const char* FilterName(PngRowFilter filter) {
       return "AdaptiveEntropy";
     case PngRowFilter::Trial:
       return "Trial";
+    case PngRowFilter::AdaptiveLeaningUp:
+      return "AdaptiveLeaningUp";
   }
   return "?";
 }
@@ -376,7 +378,7 @@ int Weigh(int count, char** where) {
     return [=](const TABitmap& image) { return EncodePngWith(image, filter, level).FileSize(); };
   };
   for (PngRowFilter filter : {PngRowFilter::Up, PngRowFilter::Paeth, PngRowFilter::Adaptive,
-                              PngRowFilter::AdaptiveEntropy}) {
+                              PngRowFilter::AdaptiveEntropy, PngRowFilter::AdaptiveLeaningUp}) {
     for (int level : {4, 5, 6, 7, 9})
       row(FilterName(filter), std::to_string(level), with(filter, level));
   }
@@ -389,7 +391,8 @@ int Weigh(int count, char** where) {
   for (size_t k = 0; k < sets.size(); ++k)
     std::printf(" %.3f |  |", static_cast<double>(Total(smallest[k])) / sets[k].pillowBytes);
   std::printf("\n");
-  row("the default: per row, Huffman coding alone where smaller",
+  row("the default: Adaptive, Huffman coding alone where smaller; above the large-image size "
+      "AdaptiveLeaningUp in bands",
       std::to_string(kPngWriteLevel) + ", " + std::to_string(kPngLargeImageLevel) + " above " +
           std::to_string(kPngLargeImagePixels) + " pixels",
       [](const TABitmap& image) { return EncodePng(image).FileSize(); });

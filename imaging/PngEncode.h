@@ -10,6 +10,7 @@
 
 #include "imaging/ABitmap.h"
 #include "imaging/PixelMemory.h"
+#include "imaging/PngBands.h"
 #include "imaging/PngEffort.h"
 #include "imaging/PngFormat.h"
 
@@ -31,22 +32,36 @@ enum class PngRowFilter : uint8_t {
   // Per row, the filter whose output deflates to the fewest bytes after the rows above it
   // (PngTrialFilter): the slowest choice.
   Trial = AdaptiveEntropy + 1,
+  // Per row Up, unless another filter's sum as for Adaptive is below kPngUpShare of Up's
+  // (ChoosePngRowFilterLeaningUp).
+  AdaptiveLeaningUp = Trial + 1,
 };
+inline constexpr double kPngUpShare = 0.3;
 
-inline constexpr PngRowFilter kPngWriteFilter = PngRowFilter::Adaptive;
+inline constexpr PngRowFilter kPngWriteFilter = PngRowFilter::AdaptiveLeaningUp;
 inline constexpr int kPngWriteLevel = 6;  // libdeflate's scale, 1 to 12
 
+// Where deflate leaves more than kPngSecondFilterShare of a small image's row bytes, its rows are
+// also filtered with kPngSecondWriteFilter, compressed, and the smaller file is kept: Up helps
+// little on fine textures, where the smallest sum per row can do better.
+inline constexpr PngRowFilter kPngSecondWriteFilter = PngRowFilter::Adaptive;
+inline constexpr double kPngSecondFilterShare = 0.3;
+
 // Images of more than kPngLargeImagePixels (templates, not skin files) are compressed at
-// kPngLargeImageLevel: on them it gives nearly the size of kPngWriteLevel for two thirds of
-// the time, where on small files the level above saves 3%.
+// kPngLargeImageLevel, with kPngWriteFilter alone, in bands on up to kPngMostBandThreads
+// threads (CompressPngInBands).
 inline constexpr size_t kPngLargeImagePixels = size_t{1} << 20;
-inline constexpr int kPngLargeImageLevel = 5;
+inline constexpr int kPngLargeImageLevel = 6;
+// Each thread holds a band's scanlines and room for their compressed data (8 MiB in all), which
+// a 32-bit process cannot give to every processor of a large machine.
+inline constexpr size_t kPngMostBandThreads = 8;
 
 // Where deflate leaves more than kPngHuffmanTrialShare of a small image's row bytes, it found
-// little to repeat (noise, mostly), and the rows are also tried with Huffman coding alone:
-// chance repeats in noise make short matches that cost more than the literals they replace.
-// Large images are not tried, so a template's peak memory stays where it was (the trial's
-// output takes up to as much as the first compression's).
+// little to repeat (noise, mostly): instead of the second filter's compression, its rows are
+// coded with Huffman coding alone, and the smaller file kept. Chance repeats in noise make short
+// matches that cost more than the literals they replace. Large images are not tried, so a
+// template's peak memory stays where it was (the trial's output takes up to as much as the
+// first compression's).
 inline constexpr double kPngHuffmanTrialShare = 0.5;
 
 // PngEffort::Best compresses the rows of each of kPngBestFilters and of the trial filter
@@ -65,6 +80,9 @@ inline constexpr PngRowFilter kPngBestFilters[] = {
 // The image as PNG scanlines, ready for deflate: each row is its filter-type byte followed by
 // the filtered R, G, B, A bytes, where A = 255 - transparency byte.
 ByteBuffer FilterPngRows(const TABitmap& bitmap, PngRowFilter filter);
+// The scanlines of rows firstRow to endRow - 1 alone, into out (room for all of them).
+void FilterPngRowRange(const TABitmap& bitmap, PngRowFilter filter, int32_t firstRow,
+                       int32_t endRow, uint8_t* out);
 
 // A whole PNG file (8-bit RGBA, not interlaced: IHDR, IDAT chunks, IEND) around a zlib stream
 // of the scanlines.
@@ -116,6 +134,13 @@ EncodedPng EncodePng(const TABitmap& bitmap, PngEffort effort = PngEffort::Fast)
 // The file of scanlines as FilterPngRows makes them, compressed at compressionLevel (0 to 12).
 EncodedPng CompressPngRows(int32_t width, int32_t height, const ByteBuffer& scanlines,
                            int compressionLevel);
+
+// The image filtered and compressed at compressionLevel in the bands of PlanPngBands
+// (PngBands.h), each with libdeflate on its own, on up to threads threads, and the bands joined
+// into one zlib stream. The bytes depend on the pixels, filter, level and bandBytes alone, never
+// on threads; one band gives CompressPngRows's stream.
+EncodedPng CompressPngInBands(const TABitmap& bitmap, PngRowFilter filter, int compressionLevel,
+                              size_t threads, size_t bandBytes = kPngBandBytes);
 
 // The scanlines compressed with Huffman coding alone (no search for repeated strings), if that
 // makes a zlib stream of fewer than smallerThan bytes; otherwise nothing, found out without

@@ -181,6 +181,20 @@ png::FilterType ChoosePngRowFilter(const uint8_t* row, const uint8_t* above, siz
   return static_cast<png::FilterType>(best);
 }
 
+png::FilterType ChoosePngRowFilterLeaningUp(const uint8_t* row, const uint8_t* above, size_t n,
+                                            double upShare) {
+  const std::array<uint64_t, kPngFilterTypes> costs = PngRowFilterCosts(row, above, n);
+  size_t best = 0;
+  for (size_t type = 1; type < kPngFilterTypes; ++type) {
+    if (costs[type] < costs[best])
+      best = type;
+  }
+  const size_t up = static_cast<size_t>(png::FilterType::Up);
+  if (static_cast<double>(costs[best]) >= upShare * static_cast<double>(costs[up]))
+    return png::FilterType::Up;
+  return static_cast<png::FilterType>(best);
+}
+
 png::FilterType ChoosePngRowFilterByEntropy(const uint8_t* row, const uint8_t* above, size_t n,
                                             uint8_t* scratch) {
   double bestBits = 0;

@@ -24,6 +24,14 @@ std::array<uint64_t, kPngFilterTypes> PngRowFilterCosts(const uint8_t* row, cons
 // The filter type of the smallest cost above; of equal ones, the lowest type.
 png::FilterType ChoosePngRowFilter(const uint8_t* row, const uint8_t* above, size_t n);
 
+// Up, unless another filter type's cost is below upShare of Up's; then the smallest as above.
+// Up keeps what a row shares with the one over it where deflate can find it again further on:
+// on the bench's templates of real and noisy art, libdeflate's level 6 makes 3.6% and 4.1%
+// less of rows chosen this way at an upShare of 0.3 than of the smallest cost's, for 0.5% more
+// on flat art.
+png::FilterType ChoosePngRowFilterLeaningUp(const uint8_t* row, const uint8_t* above, size_t n,
+                                            double upShare);
+
 // The filter type whose output bytes, taken as a sequence of independent symbols, hold the least
 // information (their count times the Shannon entropy of their distribution): slower than the
 // sum above, and closer to what Huffman coding makes of a row that deflate finds few matches

@@ -17,6 +17,7 @@
 #include "imaging/PngFormat.h"
 #include "imaging/PngPixels.h"
 #include "imaging/PngTrialFilter.h"
+#include "imaging/WorkerThreads.h"
 
 namespace {
 
@@ -68,30 +69,37 @@ void PutChunk(std::string& out, const char (&type)[5], const uint8_t* data, size
 
 }  // namespace
 
-ByteBuffer FilterPngRows(const TABitmap& bitmap, PngRowFilter filter) {
-  CheckWritable(bitmap);
-  if (filter == PngRowFilter::Trial)
-    return FilterPngRowsByTrial(bitmap);
+void FilterPngRowRange(const TABitmap& bitmap, PngRowFilter filter, int32_t firstRow,
+                       int32_t endRow, uint8_t* out) {
   const size_t width = static_cast<size_t>(bitmap.Width());
   const size_t rowBytes = width * kBytesPerPixel;
-  const size_t height = static_cast<size_t>(bitmap.Height());
-  ByteBuffer scanlines(height * (rowBytes + 1));
-  const PagePrefetcher prefetcher(scanlines.data(), scanlines.size());
-
   std::vector<uint8_t> above(rowBytes, 0);
   std::vector<uint8_t> row(rowBytes);
-  uint8_t* out = scanlines.data();
-  for (size_t y = 0; y < height; ++y, out += rowBytes + 1) {
-    ExchangePixelOrder(bitmap.ScanLine(static_cast<int32_t>(y)), row.data(), width);
+  if (firstRow > 0)
+    ExchangePixelOrder(bitmap.ScanLine(firstRow - 1), above.data(), width);
+  for (int32_t y = firstRow; y < endRow; ++y, out += rowBytes + 1) {
+    ExchangePixelOrder(bitmap.ScanLine(y), row.data(), width);
     png::FilterType type = static_cast<png::FilterType>(filter);
     if (filter == PngRowFilter::Adaptive)
       type = ChoosePngRowFilter(row.data(), above.data(), rowBytes);
+    else if (filter == PngRowFilter::AdaptiveLeaningUp)
+      type = ChoosePngRowFilterLeaningUp(row.data(), above.data(), rowBytes, kPngUpShare);
     else if (filter == PngRowFilter::AdaptiveEntropy)
       type = ChoosePngRowFilterByEntropy(row.data(), above.data(), rowBytes, out + 1);
     out[0] = static_cast<uint8_t>(type);
     FilterPngRow(type, row.data(), above.data(), out + 1, rowBytes);
     row.swap(above);
   }
+}
+
+ByteBuffer FilterPngRows(const TABitmap& bitmap, PngRowFilter filter) {
+  CheckWritable(bitmap);
+  if (filter == PngRowFilter::Trial)
+    return FilterPngRowsByTrial(bitmap);
+  const size_t rowBytes = static_cast<size_t>(bitmap.Width()) * kBytesPerPixel;
+  ByteBuffer scanlines(static_cast<size_t>(bitmap.Height()) * (rowBytes + 1));
+  const PagePrefetcher prefetcher(scanlines.data(), scanlines.size());
+  FilterPngRowRange(bitmap, filter, 0, bitmap.Height(), scanlines.data());
   return scanlines;
 }
 
@@ -259,18 +267,28 @@ std::string WritePngWith(const TABitmap& bitmap, PngRowFilter filter, int compre
 namespace {
 
 EncodedPng EncodeFastPng(const TABitmap& bitmap) {
-  const ByteBuffer rows = FilterPngRows(bitmap, kPngWriteFilter);
-  const size_t pixels = static_cast<size_t>(bitmap.Width()) * static_cast<size_t>(bitmap.Height());
-  const bool large = pixels > kPngLargeImagePixels;
-  EncodedPng png = CompressPngRows(bitmap.Width(), bitmap.Height(), rows,
-                                   large ? kPngLargeImageLevel : kPngWriteLevel);
-  if (!large && static_cast<double>(png.StreamSize()) >
-                    kPngHuffmanTrialShare * static_cast<double>(rows.size())) {
-    if (auto literal =
-            CompressPngRowsHuffmanOnly(bitmap.Width(), bitmap.Height(), rows, png.StreamSize()))
-      return std::move(*literal);
+  const size_t pixels = static_cast<size_t>(std::max(bitmap.Width(), 0)) *
+                        static_cast<size_t>(std::max(bitmap.Height(), 0));
+  if (pixels > kPngLargeImagePixels) {
+    return CompressPngInBands(bitmap, kPngWriteFilter, kPngLargeImageLevel,
+                              std::min(WorkerThreads(), kPngMostBandThreads));
   }
-  return png;
+  const int32_t width = bitmap.Width(), height = bitmap.Height();
+  EncodedPng png =
+      CompressPngRows(width, height, FilterPngRows(bitmap, kPngWriteFilter), kPngWriteLevel);
+  const size_t rowBytes = static_cast<size_t>(height) * (static_cast<size_t>(width) * 4 + 1);
+  if (static_cast<double>(png.StreamSize()) <=
+      kPngSecondFilterShare * static_cast<double>(rowBytes))
+    return png;
+  const ByteBuffer rows = FilterPngRows(bitmap, kPngSecondWriteFilter);
+  if (static_cast<double>(png.StreamSize()) >
+      kPngHuffmanTrialShare * static_cast<double>(rowBytes)) {
+    if (auto literal = CompressPngRowsHuffmanOnly(width, height, rows, png.StreamSize()))
+      return std::move(*literal);
+    return png;
+  }
+  EncodedPng second = CompressPngRows(width, height, rows, kPngWriteLevel);
+  return second.StreamSize() < png.StreamSize() ? std::move(second) : std::move(png);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "engine/AppUtils.h"
 #include "engine/image/KeyColourText.h"
 #include "engine/watch/TemplateToSkinWatch.h"
+#include "imaging/PngEncode.h"
 #include "imaging/PngFile.h"
 #include "tests/engine/GeneratedWorkload.h"
 #include "tests/support/FolderDigest.h"
@@ -135,6 +137,25 @@ class ConversionDigestTest : public ::testing::Test {
     Record(name, skin, report);
   }
 
+  // A template over the large-image threshold, compressed in bands on every processor: the
+  // workload's template repeated.
+  void LargePngRun(const std::string& name) {
+    const TABitmap tile = workload::Template();
+    const int32_t across = 8, down = 9;
+    TABitmap large(tile.Width() * across, tile.Height() * down);
+    ASSERT_GT(size_t(large.Width()) * size_t(large.Height()), kPngLargeImagePixels);
+    const size_t tileRowBytes = size_t{4} * static_cast<size_t>(tile.Width());
+    for (int32_t y = 0; y < large.Height(); ++y) {
+      for (int32_t x = 0; x < across; ++x) {
+        std::copy_n(tile.ScanLine(y % tile.Height()), tileRowBytes,
+                    large.ScanLine(y) + tileRowBytes * static_cast<size_t>(x));
+      }
+    }
+    const std::string folder = OutputFolder();
+    std::ofstream(folder + "/template.png", std::ios::binary) << WritePng(large);
+    digests_[name] = FolderDigest(fs::path(folder));
+  }
+
   const std::string templatePng_ = WritePng(workload::Template());
   const std::string editedPng_ = WritePng(workload::EditedTemplate());
   TempDir dir_;
@@ -162,6 +183,8 @@ TEST_F(ConversionDigestTest, EveryConversionWritesTheRecordedBytes) {
            "temp>>skin/8bit/" + KeyName(best.KeyColour) + "/png-best", 3, best);
   SkinToTemplateRun("skin>>temp/png/" + KeyName(best.KeyColour) + "/png-best", "template.png",
                     pfAuto, best);
+
+  LargePngRun("png/large-template");
 
   if (const char* record = std::getenv("QUORVANE_RECORD_DIGESTS"); record && *record == '1') {
     WriteDigests(kDigestFile, digests_);

@@ -13,6 +13,7 @@
 #include "imaging/Errors.h"
 #include "imaging/PngEncode.h"
 #include "tests/support/PngChunks.h"
+#include "tests/support/TestBitmaps.h"
 
 namespace {
 
@@ -20,25 +21,6 @@ std::string ReadFixture(const std::string& name) {
   std::ifstream in(std::string(QUORVANE_FIXTURES_DIR) + "/png/" + name, std::ios::binary);
   EXPECT_TRUE(in) << name;
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Flat runs, gradients in both directions, a little noise and every kind of transparency:
-// what skin pieces hold.
-TABitmap VariedBitmap(int32_t width, int32_t height, uint32_t seed = 1) {
-  TABitmap bitmap(width, height);
-  std::mt19937 random(seed);
-  const uint8_t transparencies[] = {0, 255, 55, 0, 128, 1};
-  for (int32_t y = 0; y < height; ++y) {
-    uint8_t* p = bitmap.ScanLine(y);
-    for (int32_t x = 0; x < width; ++x, p += 4) {
-      const bool flat = (x / 7 + y / 5) % 3 == 0;
-      p[0] = flat ? 40 : static_cast<uint8_t>(x * 3 + y);
-      p[1] = flat ? 200 : static_cast<uint8_t>(y * 5 - x);
-      p[2] = flat ? 90 : static_cast<uint8_t>(random() % 7 + x * y);
-      p[3] = transparencies[(x / 3 + y) % 6];
-    }
-  }
-  return bitmap;
 }
 
 std::string ErrorOf(std::string_view png) {
@@ -196,9 +178,10 @@ TEST(PngWrite, EveryRowFilterAndLevelRoundTrips) {
   // Rows of 61 pixels end after their last 16-byte block; rows of 3 have none.
   for (const int32_t width : {61, 3, 1}) {
     const TABitmap bitmap = VariedBitmap(width, 37);
-    for (PngRowFilter filter : {PngRowFilter::None, PngRowFilter::Sub, PngRowFilter::Up,
-                                PngRowFilter::Average, PngRowFilter::Paeth, PngRowFilter::Adaptive,
-                                PngRowFilter::AdaptiveEntropy, PngRowFilter::Trial}) {
+    for (PngRowFilter filter :
+         {PngRowFilter::None, PngRowFilter::Sub, PngRowFilter::Up, PngRowFilter::Average,
+          PngRowFilter::Paeth, PngRowFilter::Adaptive, PngRowFilter::AdaptiveEntropy,
+          PngRowFilter::Trial, PngRowFilter::AdaptiveLeaningUp}) {
       for (int level : {0, 1, kPngWriteLevel, 12}) {
         SCOPED_TRACE("width " + std::to_string(width) + ", filter " +
                      std::to_string(static_cast<int>(filter)) + ", level " + std::to_string(level));
@@ -262,44 +245,68 @@ TEST(PngWrite, TheTrialFilterWeighsRowsByWhatDeflateMakesOfThem) {
   EXPECT_EQ(ReadPng(trial), bitmap);
 }
 
-// Coloured noise, each channel within 64 values of its own base, opaque: what deflate finds
-// only chance repeats in.
-TABitmap NoiseBitmap(int32_t width, int32_t height) {
+// A smooth ramp that each row shifts by a pixel: the row above, one pixel on, predicts each
+// pixel, so Up leaves little.
+TABitmap ShiftedRamp(int32_t width, int32_t height) {
   TABitmap bitmap(width, height);
-  std::mt19937 random(3);
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* p = bitmap.ScanLine(y);
     for (int32_t x = 0; x < width; ++x, p += 4) {
-      p[0] = static_cast<uint8_t>(180 + random() % 64);
-      p[1] = static_cast<uint8_t>(120 + random() % 64);
-      p[2] = static_cast<uint8_t>(random() % 64);
+      const auto value = static_cast<uint8_t>((x + y) / 3);
+      p[0] = value;
+      p[1] = static_cast<uint8_t>(value / 2);
+      p[2] = 40;
       p[3] = 0;
     }
   }
   return bitmap;
 }
 
-TEST(PngWrite, TheDefaultCodesNoiseWithHuffmanCodingAloneWhereThatIsSmaller) {
-  const TABitmap noise = NoiseBitmap(200, 150);
-  const std::string file = WritePng(noise);
-  EXPECT_EQ(file, EncodePng(noise).File());
-  EXPECT_EQ(ReadPng(file), noise);
-  int32_t width = 0, height = 0;
-  EXPECT_EQ(DecodeRgba8(file, width, height), BitmapToRgba(noise));
-  const size_t deflated = WritePngWith(noise, kPngWriteFilter, kPngWriteLevel).size();
-  EXPECT_LT(file.size(), deflated);
+TEST(PngWrite, TheDefaultKeepsTheSmallestOfItsTriesOnASmallImage) {
+  const auto stream = [](const TABitmap& image, PngRowFilter filter) {
+    return CompressPngRows(image.Width(), image.Height(), FilterPngRows(image, filter),
+                           kPngWriteLevel);
+  };
+  // Rows that the first filter's compression shrinks far enough keep its file alone.
+  const TABitmap ramp = ShiftedRamp(200, 150);
+  const ByteBuffer rampRows = FilterPngRows(ramp, kPngWriteFilter);
+  ASSERT_LE(static_cast<double>(stream(ramp, kPngWriteFilter).StreamSize()),
+            kPngSecondFilterShare * static_cast<double>(rampRows.size()));
+  EXPECT_EQ(WritePng(ramp), WritePngWith(ramp, kPngWriteFilter, kPngWriteLevel));
 
-  // Art that deflate finds repeats in keeps deflate's file.
-  const TABitmap art = VariedBitmap(200, 150);
-  EXPECT_EQ(WritePng(art), WritePngWith(art, kPngWriteFilter, kPngWriteLevel));
+  // Otherwise the second filter's rows are compressed too, or where the first leaves more than
+  // the Huffman trial's share (noise), coded with Huffman codes alone: the smaller file is kept.
+  for (const TABitmap& image : {VariedBitmap(200, 150), NoiseBitmap(200, 150)}) {
+    const std::string file = WritePng(image);
+    EXPECT_EQ(file, EncodePng(image).File());
+    EXPECT_EQ(ReadPng(file), image);
+    int32_t width = 0, height = 0;
+    EXPECT_EQ(DecodeRgba8(file, width, height), BitmapToRgba(image));
+    const double rowBytes = static_cast<double>(FilterPngRows(image, kPngWriteFilter).size());
+    const EncodedPng first = stream(image, kPngWriteFilter);
+    const double share = static_cast<double>(first.StreamSize()) / rowBytes;
+    ASSERT_GT(share, kPngSecondFilterShare);
+    const ByteBuffer secondRows = FilterPngRows(image, kPngSecondWriteFilter);
+    const size_t other = share > kPngHuffmanTrialShare
+                             ? CompressPngRowsHuffmanOnly(image.Width(), image.Height(), secondRows,
+                                                          2 * secondRows.size())
+                                   ->FileSize()
+                             : stream(image, kPngSecondWriteFilter).FileSize();
+    EXPECT_EQ(file.size(), std::min(first.FileSize(), other)) << "share " << share;
+  }
+  // On noise, Huffman codes alone win.
+  const TABitmap noise = NoiseBitmap(200, 150);
+  EXPECT_LT(WritePng(noise).size(),
+            std::min(WritePngWith(noise, kPngWriteFilter, kPngWriteLevel).size(),
+                     WritePngWith(noise, kPngSecondWriteFilter, kPngWriteLevel).size()));
 }
 
-TEST(PngWrite, TheDefaultCompressesLargeImagesAtTheirOwnLevelWithoutTheHuffmanTrial) {
+TEST(PngWrite, TheDefaultCompressesLargeImagesInBandsAtTheirOwnLevelWithoutTheHuffmanTrial) {
   const int32_t side = 1025;
   static_assert(size_t{side} * side > kPngLargeImagePixels);
   for (const TABitmap& large : {VariedBitmap(side, side), NoiseBitmap(side, side)}) {
     const std::string file = WritePng(large);
-    EXPECT_EQ(file, WritePngWith(large, kPngWriteFilter, kPngLargeImageLevel));
+    EXPECT_EQ(file, CompressPngInBands(large, kPngWriteFilter, kPngLargeImageLevel, 1).File());
     EXPECT_EQ(ReadPng(file), large);
   }
 }

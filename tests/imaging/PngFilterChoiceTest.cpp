@@ -95,6 +95,27 @@ TEST(PngFilterChoice, EntropyPrefersFewDistinctBytesWhereTheSumPrefersSmallOnes)
             png::FilterType::Up);
 }
 
+TEST(PngFilterChoice, LeaningUpKeepsUpUnlessAnotherTypeCostsUnderTheShareOfUps) {
+  // A ramp under noise: Sub's cost is a small share of Up's.
+  const RowPair ramp = GreyRows(37, Noise, [](size_t x) { return 3 * x; });
+  const auto costs = PngRowFilterCosts(ramp.row.data(), ramp.above.data(), ramp.row.size());
+  const double subShare = static_cast<double>(costs[1]) / static_cast<double>(costs[2]);
+  ASSERT_LT(subShare, 0.5);
+  const auto choose = [&](const RowPair& rows, double upShare) {
+    return ChoosePngRowFilterLeaningUp(rows.row.data(), rows.above.data(), rows.row.size(),
+                                       upShare);
+  };
+  EXPECT_EQ(choose(ramp, subShare * 1.01), png::FilterType::Sub);
+  EXPECT_EQ(choose(ramp, subShare), png::FilterType::Up);
+  EXPECT_EQ(choose(ramp, 0), png::FilterType::Up);
+  // Where Up is the smallest, or another type as small, Up.
+  EXPECT_EQ(choose(GreyRows(37, Noise, Noise), 1), png::FilterType::Up);
+  EXPECT_EQ(choose(GreyRows(
+                       37, [](size_t) { return 9; }, [](size_t) { return 9; }),
+                   1),
+            png::FilterType::Up);
+}
+
 TEST(PngFilterChoice, CostsAreTheMagnitudesOfTheFilteredBytes) {
   // Bytes read as signed: 0x80 counts 128, 0xFF counts 1.
   std::vector<uint8_t> row(12, 0);

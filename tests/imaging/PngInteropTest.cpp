@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "imaging/PngEncode.h"
 #include "imaging/PngFile.h"
 #include "tests/support/PngChunks.h"
 #include "tests/support/SkipOrFail.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestBitmaps.h"
 
 namespace {
 
@@ -30,29 +32,29 @@ TABitmap SkinPiece() {
   return bitmap;
 }
 
+// A skin piece, and an image over the large-image threshold, whose stream is made of bands
+// compressed apart.
 class PngReadByOthers : public testing::Test {
  protected:
-  void SetUp() override {
-    bitmap_ = SkinPiece();
-    dir_.Write("ours.png", WritePng(bitmap_));
-    dir_.Write("best.png", EncodePng(bitmap_, PngEffort::Best).File());
-  }
-
-  // For the file of each effort, runs the command that decodes it (given its path and that of
-  // decoded.rgba) and compares the RGBA bytes it wrote with ours.
+  // Writes each image as ours.png (and with the best effort as best.png), has command (given the
+  // PNG's and the output's paths) decode it to RGBA bytes, and compares them with the image's.
   void ExpectSamePixels(
       const std::function<std::string(const std::string&, const std::string&)>& command) {
-    for (const char* file : {"ours.png", "best.png"}) {
-      const std::string line = command(dir_ / file, dir_ / "decoded.rgba");
-      ASSERT_EQ(std::system(line.c_str()), 0) << line;
-      const std::string decoded = dir_.Read("decoded.rgba");
-      const std::vector<uint8_t> expected = BitmapToRgba(bitmap_);
-      EXPECT_EQ(std::vector<uint8_t>(decoded.begin(), decoded.end()), expected) << file;
+    for (const TABitmap& bitmap : {SkinPiece(), VariedBitmap(1100, 1025)}) {
+      SCOPED_TRACE(testing::Message() << bitmap.Width() << " x " << bitmap.Height());
+      dir_.Write("ours.png", WritePng(bitmap));
+      dir_.Write("best.png", EncodePng(bitmap, PngEffort::Best).File());
+      for (const char* file : {"ours.png", "best.png"}) {
+        const std::string line = command(dir_ / file, dir_ / "decoded.rgba");
+        ASSERT_EQ(std::system(line.c_str()), 0) << line;
+        const std::string decoded = dir_.Read("decoded.rgba");
+        EXPECT_TRUE(std::vector<uint8_t>(decoded.begin(), decoded.end()) == BitmapToRgba(bitmap))
+            << file;
+      }
     }
   }
 
   TempDir dir_;
-  TABitmap bitmap_;
 };
 
 TEST_F(PngReadByOthers, Pillow) {
