@@ -52,9 +52,10 @@ inline constexpr double kPngSecondFilterShare = 0.3;
 // threads (CompressPngInBands).
 inline constexpr size_t kPngLargeImagePixels = size_t{1} << 20;
 inline constexpr int kPngLargeImageLevel = 6;
-// Each thread holds a band's scanlines and room for their compressed data (8 MiB in all), which
-// a 32-bit process cannot give to every processor of a large machine.
-inline constexpr size_t kPngMostBandThreads = 8;
+// Each thread holds a band's scanlines and room for their compressed data (8 MiB in all): six
+// keep a template's peak at the one-stream writer's, which held all the filtered rows (4096 x
+// 4096 of real art: 110 MB then; 94, 110 and 126 MB on 4, 6 and 8 threads).
+inline constexpr size_t kPngMostBandThreads = 6;
 
 // Where deflate leaves more than kPngHuffmanTrialShare of a small image's row bytes, it found
 // little to repeat (noise, mostly): instead of the second filter's compression, its rows are
