@@ -156,26 +156,6 @@ TEST_F(EarlyCut, GivesTheReportAndFilesOfARunThatReadsTheTemplateFirst) {
   }
 }
 
-// The template with byte at of its image data (counted from the end when negative) changed
-// and the chunks' CRCs made to match, so that only decoding the data finds the damage.
-std::string DamagedTemplate(const std::string& png, long at, uint8_t mask) {
-  std::vector<PngChunk> chunks = ParsePngChunks(png);
-  std::string data;
-  for (const PngChunk& chunk : chunks)
-    if (chunk.Type == "IDAT")
-      data += chunk.Data;
-  const size_t i = at < 0 ? data.size() - static_cast<size_t>(-at) : static_cast<size_t>(at);
-  data[i] = static_cast<char>(data[i] ^ mask);
-  std::vector<PngChunk> rebuilt;
-  for (const PngChunk& chunk : chunks) {
-    if (chunk.Type != "IDAT")
-      rebuilt.push_back(chunk);
-    else if (rebuilt.back().Type != "IDAT")
-      rebuilt.push_back({"IDAT", data});
-  }
-  return BuildPng(rebuilt);
-}
-
 TEST_F(EarlyCut, ATemplateDamagedLateLeavesTheSkinFolderAsItWas) {
   const std::string good = dir_.Read("template.png");
   struct Damage {
@@ -191,7 +171,7 @@ TEST_F(EarlyCut, ATemplateDamagedLateLeavesTheSkinFolderAsItWas) {
                {"an old skin, backed up", true, true},
                {"an old skin, backup due", true, false}};
   for (const Damage& damage : damages) {
-    dir_.Write("template.png", DamagedTemplate(good, damage.at, damage.mask));
+    dir_.Write("template.png", PngWithDamagedData(good, damage.at, damage.mask));
     for (const Skin& skin : skins) {
       SCOPED_TRACE(std::string(damage.name) + ", " + skin.name);
       fs::remove_all(dir_.Path() / "skin");

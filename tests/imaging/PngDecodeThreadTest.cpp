@@ -47,26 +47,6 @@ std::string SplitIdat(const std::string& png, size_t size) {
   return BuildPng(chunks);
 }
 
-// The file with byte at of its image data (counted from the end when negative) changed and
-// every CRC made to match, so that only decoding the data finds the damage.
-std::string DamagedData(const std::string& png, long at, uint8_t mask) {
-  std::vector<PngChunk> chunks = ParsePngChunks(png);
-  std::string data;
-  for (const PngChunk& chunk : chunks)
-    if (chunk.Type == "IDAT")
-      data += chunk.Data;
-  const size_t i = at < 0 ? data.size() - static_cast<size_t>(-at) : static_cast<size_t>(at);
-  data[i] = static_cast<char>(data[i] ^ mask);
-  std::vector<PngChunk> rebuilt;
-  for (const PngChunk& chunk : chunks) {
-    if (chunk.Type != "IDAT")
-      rebuilt.push_back(chunk);
-    else if (rebuilt.back().Type != "IDAT")
-      rebuilt.push_back({"IDAT", data});
-  }
-  return BuildPng(rebuilt);
-}
-
 TEST(PngDecodeThread, GivesThePixelsOfTheWholeReadRowsInOrder) {
   for (const int bytesPerPixel : {3, 4}) {
     for (const size_t idat : {size_t{1} << 30, size_t{1000}}) {
@@ -134,7 +114,7 @@ TEST(PngDecodeThread, AFileDamagedInItsLastBytesGivesNoRowAtAll) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string damaged = DamagedData(png, c.at, c.mask);
+    const std::string damaged = PngWithDamagedData(png, c.at, c.mask);
     ASSERT_THROW(ReadPng(damaged), ImageError);
     ByteBuffer bytes = Bytes(damaged);
     const auto decode = PngDecodeThread::Start(bytes);

@@ -184,3 +184,21 @@ std::string EncodePng8(const std::vector<uint8_t>& pixels, int32_t width, int32_
   ihdr += std::string{'\x08', static_cast<char>(bytesPerPixel == 4 ? 6 : 2), 0, 0, 0};
   return BuildPng({{"IHDR", ihdr}, {"IDAT", compressed}, {"IEND", ""}});
 }
+
+std::string PngWithDamagedData(std::string_view png, long at, uint8_t mask) {
+  std::vector<PngChunk> chunks = ParsePngChunks(png);
+  std::string data;
+  for (const PngChunk& chunk : chunks)
+    if (chunk.Type == "IDAT")
+      data += chunk.Data;
+  const size_t i = at < 0 ? data.size() - static_cast<size_t>(-at) : static_cast<size_t>(at);
+  data[i] = static_cast<char>(data[i] ^ mask);
+  std::vector<PngChunk> rebuilt;
+  for (const PngChunk& chunk : chunks) {
+    if (chunk.Type != "IDAT")
+      rebuilt.push_back(chunk);
+    else if (rebuilt.back().Type != "IDAT")
+      rebuilt.push_back({"IDAT", data});
+  }
+  return BuildPng(rebuilt);
+}

@@ -31,6 +31,11 @@ std::string PngWithoutPixels(uint32_t width, uint32_t height);
 // The file rebuilt from chunks, each with a correct CRC.
 std::string BuildPng(const std::vector<PngChunk>& chunks);
 
+// The file with byte at of its image data (counted from the end when negative) XORed with mask,
+// its image data in one IDAT chunk and every CRC made to match, so that only decoding the data
+// finds the damage.
+std::string PngWithDamagedData(std::string_view png, long at, uint8_t mask);
+
 // The pixels of an 8-bit RGBA, non-interlaced PNG as R, G, B, A bytes, rows top down, with
 // every filter type undone. Fails the current test (and gives nothing) for anything else.
 std::vector<uint8_t> DecodeRgba8(std::string_view png, int32_t& width, int32_t& height);
