@@ -194,6 +194,12 @@ std::optional<std::string> LayoutTools::MakeLayout(Report& report, const Inputs&
   const MadeLayout made = ::MakeLayout(skin.Images, options, skin.Utf8);
   Fs::WriteFile(layoutFile, made.Text);
 
+  FinishLayoutJob(report, layoutFile, made, skin);
+  return layoutFile;
+}
+
+void LayoutTools::FinishLayoutJob(Report& report, const std::string& layoutFile,
+                                  const MadeLayout& made, const SkinImages& skin) const {
   report.AddNoteParts({CaptionPart(CaptionKey::LayoutSaved), Plain(" " + layoutFile)});
   report.AddNoteParts({Plain(std::to_string(made.NewEntries)),
                        CaptionPart(CaptionKey::LayoutEntries),
@@ -203,7 +209,6 @@ std::optional<std::string> LayoutTools::MakeLayout(Report& report, const Inputs&
                          Plain(" " + skipped.Path + " (" + skipped.Reason + ")")});
   }
   report.FinishJob(static_cast<int>(made.NewEntries));
-  return layoutFile;
 }
 
 void LayoutTools::UpdateLayout(Report& report, const Inputs& inputs) {
@@ -218,15 +223,7 @@ void LayoutTools::UpdateLayout(Report& report, const Inputs& inputs) {
   const MadeLayout made = ExtendLayout(existing, skin.Images, LayoutMakerOptions());
   if (made.NewEntries > 0)
     Fs::WriteFile(inputs.LayoutFile, made.Text);
-  report.AddNoteParts({CaptionPart(CaptionKey::LayoutSaved), Plain(" " + inputs.LayoutFile)});
-  report.AddNoteParts({Plain(std::to_string(made.NewEntries)),
-                       CaptionPart(CaptionKey::LayoutEntries),
-                       Plain(" (" + SizeText(made.Width, made.Height) + ")")});
-  for (const SkippedFile& skipped : skin.Skipped) {
-    report.AddNoteParts({CaptionPart(CaptionKey::Skipped),
-                         Plain(" " + skipped.Path + " (" + skipped.Reason + ")")});
-  }
-  report.FinishJob(static_cast<int>(made.NewEntries));
+  FinishLayoutJob(report, inputs.LayoutFile, made, skin);
 }
 
 void LayoutTools::DiffSkins(Report& report, const Inputs& inputs) {

@@ -8,6 +8,7 @@
 
 #include "engine/AppMain.h"
 #include "engine/text/PartedText.h"
+#include "engine/tools/LayoutMaker.h"
 #include "imaging/ABitmap.h"
 #include "window/MainWindowFace.h"
 
@@ -77,6 +78,10 @@ class LayoutTools {
   // The template's pixels, or nothing (with a line for the report) where it cannot be read.
   std::optional<TABitmap> ReadTemplate(const std::string& templateFile,
                                        std::vector<PartedText>& notes);
+  // The lines that end a make-layout or update job: where the layout went, its entries, the
+  // files left out.
+  void FinishLayoutJob(Report& report, const std::string& layoutFile, const MadeLayout& made,
+                       const SkinImages& skin) const;
 
   AppState& state_;
   MainWindowFace& face_;

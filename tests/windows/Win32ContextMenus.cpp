@@ -25,6 +25,7 @@
 #include "engine/AppUtils.h"
 #include "engine/image/ImageFiles.h"
 #include "imaging/ABitmap.h"
+#include "tests/windows/Win32Text.h"
 #include "win32/ControlIds.h"
 #include "win32/Unit1.h"
 #include "win32/Unit2.h"
@@ -39,15 +40,6 @@ void Check(bool held, const std::string& what) {
   std::printf("%s: %s\n", held ? "ok" : "FAILED", what.c_str());
   std::fflush(stdout);
   ++(held ? passed : failures);
-}
-
-std::string Narrow(const std::wstring& text) {
-  std::string bytes(text.size() * 4 + 1, '\0');
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(),
-                          static_cast<int>(bytes.size()), nullptr, nullptr);
-  bytes.resize(static_cast<size_t>(length));
-  return bytes;
 }
 
 // Shift_JIS to UTF-16, by the system's converter, apart from the faces' own.
@@ -66,12 +58,6 @@ std::string Ansi(const std::wstring& text) {
                           static_cast<int>(bytes.size()), nullptr, nullptr);
   bytes.resize(static_cast<size_t>(length));
   return bytes;
-}
-
-std::wstring Text(HWND window) {
-  wchar_t buffer[4096] = L"";
-  SendMessageW(window, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer));
-  return buffer;
 }
 
 // One item of a popup menu as the menu holds it.

@@ -37,6 +37,7 @@
 #include <utility>
 
 #include "engine/AppUtils.h"
+#include "tests/windows/Win32Text.h"
 #include "win32/ControlIds.h"
 #include "window/DpiScale.h"
 #include "window/WindowLayout.h"
@@ -63,21 +64,6 @@ int failures = 0;
 void Check(bool held, const std::string& what) {
   std::printf("%s: %s\n", held ? "ok" : "FAILED", what.c_str());
   ++(held ? passed : failures);
-}
-
-std::wstring Text(HWND window) {
-  wchar_t buffer[4096] = L"";
-  SendMessageW(window, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer));
-  return buffer;
-}
-
-std::string Narrow(const std::wstring& text) {
-  std::string bytes(text.size() * 4 + 1, '\0');
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(),
-                          static_cast<int>(bytes.size()), nullptr, nullptr);
-  bytes.resize(static_cast<size_t>(length));
-  return bytes;
 }
 
 // Waits up to 30 seconds for a visible top-level window of the class (and title, if given):
